@@ -1,0 +1,126 @@
+#pragma once
+
+#include "CircuitTypes.h"
+#include "DiodeShaper.h"
+#include "OnePoleSmoother.h"
+#include "ToneStack.h"
+#include "filters/TptOnePole.h"
+
+class DiodeTableBank;
+
+/** One channel of the modelled distortion pedal, run once per sample at the design rate.
+
+    The chain: input gain, two coupling high-passes, two transistor gain stages (their gains follow
+    from the stage resistor networks), the envelope pre-shaper of the "Filth" variant, the Dist blend
+    between one and two stages, the drive stage, a 19 kHz low-pass, a saturating one-pole, diode
+    shaper A, a band-pass, diode shaper B, a post low-pass, the voicing bell of two variants, the tone
+    stack, Level, the variant's make-up gain, a fade-in and the output gain.
+
+    Single precision throughout except where a stage says otherwise (stage gains, drive factor and the
+    tone stack run in double). Nothing here allocates after construction: circuit switches point the
+    diode shapers at tables prepared in a DiodeTableBank.
+*/
+class PedalCircuit
+{
+public:
+    /** The one-pole filters of the chain, for inspection. */
+    enum class OnePole
+    {
+        inputCoupling,      // HP1
+        stage1Coupling,     // HP2
+        stage2Coupling,     // HP3
+        driveCoupling,      // HP9
+        driveFeedback,      // LP8
+        saturator,
+        post,               // LP11
+        envelopeHighPass,   // HP4, the "Filth" pre-shaper's 15 Hz high-pass
+        antiAlias           // LP5, the 19 kHz low-pass in front of the saturator
+    };
+
+    PedalCircuit();
+
+    /** Designs everything that depends on the rate, loads the given circuit type from tables built for
+        this rate, restarts the level smoother and the tone stack from silence and arms the fade-in.
+        The chain's one-pole states carry on.
+    */
+    void prepare (double designRate, int activeCircuitType, const DiodeTableBank& tablesForThisRate);
+
+    /** Loads a variant: component values, diode tables (taken from the bank, no building), make-up
+        target and the coefficients that follow from the values. Does not allocate.
+    */
+    void setCircuitType (int type, const DiodeTableBank& tablesForThisRate) noexcept;
+
+    /** Derives the one-pole cut-offs and both stage gains from the component values. */
+    void updateCoefficients() noexcept;
+
+    /** Dist, Tone Low, Tone Hi and Level, all normalised 0..1. */
+    void setControls (float dist, float toneLow, float toneHigh, float level) noexcept;
+
+    /** Bypass Distortion: both stage gains become 1 and both diode shapers are skipped. */
+    void setDistortionBypassed (bool shouldBeBypassed) noexcept { distortionBypassed = shouldBeBypassed; }
+
+    /** The engine's linear input and output gains, applied at the two ends of the chain. */
+    void setGains (float engineInputGain, float engineOutputGain) noexcept;
+
+    /** Starts the 10 ms linear fade-in from silence (rounded to whole samples, ties to even). */
+    void armFadeIn() noexcept;
+
+    /** Ends a running fade-in at once (offline rendering and tests). */
+    void cancelFadeIn() noexcept;
+
+    const char* getName() const noexcept { return name; }
+    int getCircuitType() const noexcept { return circuitType; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    double getBlend() const noexcept { return blend; }
+    double getDriveFactor() const noexcept { return driveFactor; }
+    double getGain1Db() const noexcept { return gain1Db; }
+    double getGain2Db() const noexcept { return gain2Db; }
+    float getMakeUpTarget() const noexcept { return levelSmoother.target; }
+    bool usesShaperA() const noexcept { return shaperAMode >= 1; }
+    bool isFadeInActive() const noexcept { return fadeInActive; }
+    int getFadeInLength() const noexcept { return fadeInLength; }
+    const TptOnePole& getOnePole (OnePole which) const noexcept;
+    const ToneStack& getToneStack() const noexcept { return toneStack; }
+
+    float processSample (float x) noexcept;
+
+private:
+    TptOnePole& onePole (OnePole which) noexcept;
+    static double stageGainDb (double a, double b, double c, double d, double e) noexcept;
+
+    CircuitComponents components {};
+    ToneStackRules toneRules;
+    bool envelopePreShaper = false;
+
+    double sampleRate = 44100.0;
+    double blend = 0.0;
+    double level = 0.0;
+    double gain1Db = 0.0, gain2Db = 0.0;
+    double stageGain1 = 0.0, stageGain2 = 0.0;   // 10^(gainDb / 20), worked out with the dB figures
+    OnePoleSmoother levelSmoother;
+    int shaperAMode = 2;
+    int circuitType = 0;
+    const char* name = "";
+    bool distortionBypassed = false;
+
+    float inputGain = 1.0f, outputGain = 1.0f;   // the engine sets both before processing
+
+    TptOnePole inputCoupling, stage1Coupling, stage2Coupling, driveCoupling, driveFeedback, saturator, post;
+    DiodeShaper shaperB, shaperA;
+
+    float envelopeInput = 0.0f, envelope = 0.0f;
+    float envelopeAttack = 0.0f, envelopeRelease = 0.0f;
+    float envelopeDrive = 1.0f, envelopeWeight = 0.5f;
+    TptOnePole envelopeHighPass;
+
+    double driveFactor = 0.0;
+    TptOnePole antiAlias;
+
+    ToneStack toneStack;
+
+    bool fadeInActive = false;
+    int fadeInCounter = 0;
+    int fadeInLength = 0;
+    float fadeInStep = 0.0f;
+};
