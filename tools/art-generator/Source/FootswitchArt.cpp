@@ -12,7 +12,8 @@ namespace
     constexpr int supersampling = 3;
     constexpr float washerRadius = 52.0f;
     constexpr float nutApothem = 37.0f;        // half the width across the nut's flats
-    constexpr float nutTopRadius = 34.5f;      // flat top of the nut inside its chamfer
+    constexpr float nutTopRadius = 37.5f;      // flat top of the nut; the chamfer only cuts its corners
+    constexpr float bushingRadius = 31.5f;     // the threaded bushing the cap moves in
     constexpr float nutHeight = 7.0f;
 
     /** A camera above the pedal sees the far side of a flat chrome face at a slightly different
@@ -20,7 +21,7 @@ namespace
         gives flat chrome the gentle sweep of reflections a photograph shows. */
     Vec3 withViewSweep (Vec3 normal, float dx, float dy)
     {
-        constexpr float sweep = 0.006f;
+        constexpr float sweep = 0.009f;
         return (normal + Vec3 { dx * sweep, dy * sweep, 0.0f }).normalised();
     }
     constexpr float nutTurn = 0.21f;           // the nut was tightened to a slight angle
@@ -44,8 +45,19 @@ namespace
         const float dy = y - centre().y;
         const float radius = std::hypot (dx, dy);
 
-        if (hexagonMeasure (dx, dy) <= nutApothem)
-            return 1.6f + juce::jlimit (0.6f, nutHeight, nutHeight - (radius - nutTopRadius) * 1.2f);
+        const float hexagon = hexagonMeasure (dx, dy);
+
+        if (radius <= bushingRadius)
+            return 3.5f;   // the bushing's end, below the nut's top, seen around the cap
+
+        if (hexagon <= nutApothem)
+        {
+            // Flat top, a conical chamfer that rounds off the corners, and slightly broken edges
+            // along the flats so each facet catches or loses the light.
+            const float chamfered = juce::jlimit (0.6f, nutHeight, nutHeight - (radius - nutTopRadius) * 0.8f);
+            const float edge = juce::jmin (1.0f, (nutApothem - hexagon) / 2.5f);
+            return 1.6f + chamfered * std::sqrt (edge);
+        }
 
         if (radius <= washerRadius)
             return 1.6f * juce::jmin (1.0f, (washerRadius - radius) * 0.9f);
@@ -64,12 +76,15 @@ namespace
 
         const auto normal = withViewSweep (lighting::normalOf (mountHeight, x, y, 0.3f), dx, dy);
 
+        if (radius <= bushingRadius)
+            return (lighting::chrome (normal) * (0.35f * brightness)).withAlpha (1.0f);
+
         if (hexagonMeasure (dx, dy) <= nutApothem)
             return (lighting::chrome (normal) * (0.92f * brightness)).withAlpha (1.0f);
 
         // The washer is stamped steel: duller than the nut, with fine concentric turning marks.
         const float turning = noise::value (radius * 3.0f, 0.5f, 71u);
-        const Rgb steel = lighting::chrome (normal) * 0.55f + lighting::paint (Rgb::grey (0.5f), normal, 0.5f, 12.0f, 0.25f) * 0.4f;
+        const Rgb steel = lighting::chrome (normal) * 0.25f + lighting::paint (Rgb::grey (0.36f), normal, 0.5f, 12.0f, 0.25f) * 0.6f;
         return (steel * ((0.9f + 0.18f * turning) * brightness)).withAlpha (1.0f);
     }
 

@@ -41,7 +41,7 @@ namespace
         const auto normal = lighting::normalOf (height, x, y, 0.15f);
 
         if (radius > lensRadius)
-            return (lighting::chrome (normal) * 0.85f).withAlpha (1.0f);
+            return lighting::chrome (normal).withAlpha (1.0f);
 
         const float u = radius / lensRadius;
         Rgb colour;

@@ -74,9 +74,9 @@ juce::String createSvg (const ArtFonts& fonts)
     const juce::Point<float> emblemCentre (h * 0.5f, h * 0.5f);
     auto emblem = hexagon (emblemCentre, h * 0.5f - 2.0f);
     emblem.addPath (hexagon (emblemCentre, h * 0.5f - 14.0f));
-    auto emblemQ = placed (textOutline (fonts.bold (100.0f), "Q", 0.0f), 0.0f, 0.0f, 62.0f);
+    auto emblemQ = placed (textOutline (fonts.bold (100.0f), "Q", 0.0f), 0.0f, 0.0f, 74.0f);
     emblemQ.applyTransform (juce::AffineTransform::translation (emblemCentre.x - emblemQ.getBounds().getCentreX(),
-                                                                emblemCentre.y - 31.0f - 4.0f));
+                                                                emblemCentre.y - 37.0f - 4.0f));
 
     // Wordmark: "Quorvia" on a common baseline with the product name stacked to its right.
     const float wordX = h + 24.0f;

@@ -15,7 +15,7 @@ namespace
     constexpr float cornerRadius = 30.0f;
     constexpr float bevelWidth = 15.0f;
     constexpr float bevelHeight = 12.0f;
-    constexpr float hammerCell = 12.0f;       // size of one hammer dimple in pixels
+    constexpr float hammerCell = 10.0f;       // size of one hammer dimple in pixels
 
     /** The box's top outline inside the picture; the margin right and below holds its shadow. */
     juce::Rectangle<float> bodyBounds()   { return { 12.0f, 8.0f, 471.0f, 854.0f }; }
@@ -37,9 +37,9 @@ namespace
         const auto coarse = noise::cellular (x / hammerCell, y / hammerCell, 11u);
         const auto fine = noise::cellular (x / (hammerCell * 0.45f) + 3.3f, y / (hammerCell * 0.45f) - 1.7f, 23u);
         const float mottle = noise::fractal (x / 60.0f, y / 60.0f, 3, 5u);
-        return 0.6f * coarse.nearest * coarse.nearest
-             + 0.18f * fine.nearest * fine.nearest
-             + 1.0f * mottle;
+        return 0.45f * coarse.nearest * coarse.nearest
+             + 0.15f * fine.nearest * fine.nearest
+             + 0.9f * mottle;
     }
 
     float bodyHeight (float x, float y)
@@ -154,7 +154,7 @@ namespace
         printText (g, "FERROX", fonts.bold (104.0f), 0.06f, { band.getX(), band.getY() + 12.0f, band.getWidth(), 100.0f });
 
         const float ruleY = band.getY() + 128.0f;
-        g.setColour (palette::enclosurePaint().brighter (0.35f));
+        g.setColour (juce::Colour (0xffd4573a));
         printText (g, "STOMP", fonts.bold (30.0f), 0.55f, { band.getX(), ruleY - 16.0f, band.getWidth(), 32.0f });
         g.fillRect (band.getX() + 34.0f, ruleY - 1.5f, 88.0f, 3.0f);
         g.fillRect (band.getRight() - 34.0f - 88.0f, ruleY - 1.5f, 88.0f, 3.0f);

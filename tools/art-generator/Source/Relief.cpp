@@ -40,7 +40,7 @@ Rgb chrome (Vec3 normal)
 
     const Rgb ceiling { 0.80f, 0.83f, 0.88f };
     const Rgb horizon { 0.30f, 0.31f, 0.33f };
-    const Rgb floor   { 0.16f, 0.13f, 0.11f };
+    const Rgb floor   { 0.27f, 0.10f, 0.07f };   // the red enclosure the chrome stands on
 
     Rgb env = elevation > 0.0f ? horizon.mixedWith (ceiling, std::pow (elevation, 0.7f))
                                : horizon.mixedWith (floor, juce::jmin (1.0f, -elevation * 3.0f));
