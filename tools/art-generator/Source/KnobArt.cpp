@@ -36,7 +36,7 @@ namespace
 
         // Top face: a gentle dome that throws the highlight, rolling off into a chamfer at its edge.
         const float u = radius / topRadius;
-        const float dome = 15.0f + 4.5f * (1.0f - u * u);
+        const float dome = 13.0f + 7.0f * (1.0f - u * u);
         const float chamfer = u > 0.88f ? -4.0f * std::pow ((u - 0.88f) / 0.12f, 2.0f) : 0.0f;
         return dome + chamfer;
     }
@@ -72,8 +72,8 @@ namespace
         {
             // Gloss black top with faint lathe rings that catch the light.
             const float rings = 0.5f + 0.5f * std::sin (radius * 2.6f);
-            colour = lighting::paint (Rgb::grey (0.06f), normal, 0.4f, 45.0f, 0.55f + 0.12f * rings)
-                   + Rgb::grey (0.025f * rings);
+            colour = lighting::paint (Rgb::grey (0.06f), normal, 0.4f, 28.0f, 0.5f + 0.06f * rings)
+                   + Rgb::grey (0.012f * rings);
         }
 
         return colour.withAlpha (1.0f);
@@ -96,6 +96,17 @@ namespace
         juce::Graphics g (soft);
         g.drawImageAt (contact, 0, 0);
         return soft;
+    }
+
+    /** A broad soft reflection of the key light on the glossy top; it stays put as the knob turns. */
+    void drawGloss (juce::Graphics& g)
+    {
+        const juce::Point<float> spot (centreX - 9.0f, centreY - 10.0f);
+        juce::ColourGradient gloss (juce::Colours::white.withAlpha (0.16f), spot,
+                                    juce::Colours::white.withAlpha (0.0f), spot + juce::Point<float> (21.0f, 0.0f), true);
+        g.setGradientFill (gloss);
+        const float r = topRadius - 2.5f;
+        g.fillEllipse (centreX - r, centreY - r, r * 2.0f, r * 2.0f);
     }
 
     void drawPointer (juce::Graphics& g, float angle)
@@ -143,6 +154,7 @@ juce::Image renderFilmStrip()
         g.setOrigin (0, frame * h);
         g.drawImageAt (shadow, 0, 0);
         g.drawImageAt (knob, 0, 0);
+        drawGloss (g);
         drawPointer (g, angle);
     }
 

@@ -95,7 +95,10 @@ namespace
                           + lighting::specular (normal, 5.0f) * 0.10f * bare;
         const Rgb sheenColour = Rgb::grey (1.0f).mixedWith (paint * 2.2f, 0.5f);
 
-        Rgb colour = albedo * light + sheenColour * sheen + Rgb::grey (0.35f * sparkle * bare * lighting::specular (normal, 4.0f));
+        // The key light falls off gently across the box, brightest at its top-left corner.
+        const float falloff = 1.08f - 0.16f * juce::jlimit (0.0f, 1.0f, (x / 495.0f + y / 879.0f) * 0.5f);
+
+        Rgb colour = albedo * (light * falloff) + sheenColour * sheen + Rgb::grey (0.35f * sparkle * bare * lighting::specular (normal, 4.0f));
         return colour.withAlpha (1.0f);
     }
 
