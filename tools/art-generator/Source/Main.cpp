@@ -60,7 +60,7 @@ namespace
         return result;
     }
 
-    void writePreview (const ferroxart::ArtOutput& output, const juce::File& outputFolder, const juce::File& previewFile)
+    void writePreview (const juce::File& outputFolder, const juce::File& previewFile)
     {
         using namespace ferroxart;
         const auto canvas = previewArt::composeCanvas (outputFolder);
@@ -68,7 +68,6 @@ namespace
         previewOutput.writePng (previewFile.getFileName(), scaledDown (canvas, 700, 540), 700, 540);
         previewOutput.writePng (previewFile.getFileNameWithoutExtension() + "-full.png", canvas,
                                 layout::canvasWidth, layout::canvasHeight);
-        juce::ignoreUnused (output);
     }
 }
 
@@ -99,7 +98,7 @@ int main (int argc, char* argv[])
                          layout::aboutLogoWidth, layout::aboutLogoHeight);
 
         if (options.previewFile != juce::File())
-            writePreview (output, options.outputFolder, options.previewFile);
+            writePreview (options.outputFolder, options.previewFile);
     }
     catch (const std::exception& e)
     {
