@@ -17,7 +17,7 @@ namespace
     // response wraps into the frames the file keeps.
     constexpr std::size_t designFftSize = std::size_t { 1 } << 17;
     constexpr double fullScale = 8388608.0; // 2^23
-    constexpr int tuningSteps = 60;
+    constexpr int tuningSteps = 40; // the level range shrinks to about 1e-11 dB
 
     std::vector<double> buildUnscaled (const ResponseDesign& design, double tunedLevelDb)
     {

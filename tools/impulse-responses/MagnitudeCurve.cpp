@@ -25,6 +25,7 @@ MagnitudeCurve::MagnitudeCurve (std::vector<CurvePoint> curvePoints) : points (s
 
     // Fritsch-Carlson: a zero slope where the secants change sign (a peak or a dip stays where
     // its point is), otherwise a weighted harmonic mean that keeps each piece monotone.
+    // The end points take their piece's secant, which keeps the end pieces monotone as well.
     slopes.assign (count, 0.0);
     slopes.front() = secants.front();
     slopes.back() = secants.back();
@@ -40,16 +41,6 @@ MagnitudeCurve::MagnitudeCurve (std::vector<CurvePoint> curvePoints) : points (s
         const double weightBefore = 2.0 * widthAfter + widthBefore;
         const double weightAfter = widthAfter + 2.0 * widthBefore;
         slopes[i] = (weightBefore + weightAfter) / (weightBefore / before + weightAfter / after);
-    }
-
-    // The end slopes must not make the first or last piece overshoot either.
-    for (size_t end : { size_t { 0 }, count - 1 })
-    {
-        const double secant = end == 0 ? secants.front() : secants.back();
-        if (slopes[end] * secant <= 0.0)
-            slopes[end] = 0.0;
-        else if (std::abs (slopes[end]) > 3.0 * std::abs (secant))
-            slopes[end] = 3.0 * secant;
     }
 }
 
