@@ -60,8 +60,10 @@ public:
         const float low = static_cast<float> (lo);
         const float high = static_cast<float> (hi);
 
-        // Written so that a NaN lands on the low end instead of reaching the index conversion.
-        const float xc = x >= low ? (x <= high ? x : high) : low;
+        // Written so that a NaN lands on the low end instead of reaching the index conversion (and so
+        // that the compiler can use branch-free min/max instructions).
+        const float raisedToLow = x > low ? x : low;
+        const float xc = raisedToLow < high ? raisedToLow : high;
         const float p = static_cast<float> (size - 1) / (high - low) * (xc - low);
         const int j = static_cast<int> (p);
 

@@ -7,24 +7,67 @@
 
 static_assert (numCircuitTypes == 9, "the bank holds one pair of tables per circuit type");
 
+namespace
+{
+    bool sameDiodes (DiodeChoice a, DiodeChoice b) noexcept
+    {
+        return a.first == b.first && a.second == b.second;
+    }
+
+    /** An earlier type whose shaper uses the same pair of diodes, or -1. */
+    template <typename PairOf>
+    int earlierTypeWithSamePair (int type, PairOf pairOf) noexcept
+    {
+        const auto wanted = pairOf (circuitVariant (type).diodes);
+
+        for (int earlier = 0; earlier < type; ++earlier)
+        {
+            const auto candidate = pairOf (circuitVariant (earlier).diodes);
+
+            if (sameDiodes (candidate.first, wanted.first) && sameDiodes (candidate.second, wanted.second))
+                return earlier;
+        }
+
+        return -1;
+    }
+}
+
 void DiodeTableBank::build (double designRate)
 {
     // One shaper prepared for the rate serves every type: a type's tables depend only on the curves'
     // low-pass coefficient (set by prepare) and the type's diodes, and setDiodes restarts each curve
-    // discharged over the full range, exactly as a circuit-type change does.
+    // discharged over the full range, exactly as a circuit-type change does. Types that share a pair
+    // of diodes share the result.
     DiodeShaper shaper;
     shaper.prepare (designRate);
+
+    const auto shaperBPair = [] (const CircuitDiodes& d) { return std::make_pair (d.shaperBPositive, d.shaperBNegative); };
+    const auto shaperAPair = [] (const CircuitDiodes& d) { return std::make_pair (d.shaperAPositive, d.shaperANegative); };
 
     for (int type = 0; type < numCircuitTypes; ++type)
     {
         const CircuitDiodes& diodes = circuitVariant (type).diodes;
         const std::size_t index = indexFor (type);
 
-        shaper.setDiodes (makeDiode (diodes.shaperBPositive), makeDiode (diodes.shaperBNegative));
-        shaperBTables[index] = shaper.table;
+        if (const int earlier = earlierTypeWithSamePair (type, shaperBPair); earlier >= 0)
+        {
+            shaperBTables[index] = shaperBTables[indexFor (earlier)];
+        }
+        else
+        {
+            shaper.setDiodes (makeDiode (diodes.shaperBPositive), makeDiode (diodes.shaperBNegative));
+            shaperBTables[index] = shaper.table;
+        }
 
-        shaper.setDiodes (makeDiode (diodes.shaperAPositive), makeDiode (diodes.shaperANegative));
-        shaperATables[index] = shaper.table;
+        if (const int earlier = earlierTypeWithSamePair (type, shaperAPair); earlier >= 0)
+        {
+            shaperATables[index] = shaperATables[indexFor (earlier)];
+        }
+        else
+        {
+            shaper.setDiodes (makeDiode (diodes.shaperAPositive), makeDiode (diodes.shaperANegative));
+            shaperATables[index] = shaper.table;
+        }
     }
 
     builtRate = designRate;

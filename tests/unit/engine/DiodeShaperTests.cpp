@@ -177,8 +177,8 @@ TEST (DiodeTableBank, TablesAreBitIdenticalToTablesBuiltAtSwitchTime)
         EXPECT_TRUE (bank.isBuiltFor (rate));
         EXPECT_FALSE (bank.isBuiltFor (rate * 2.0));
 
-        // Types chosen to cover every distinct diode set: plain, 6/6, 4 with 8/4, the 9+7 pair, 3 with 3+3, 8 with 9+9.
-        for (const int type : { 0, 2, 4, 5, 7, 8 })
+        // Every type: types that share diodes take their tables from an earlier type, and that must not show.
+        for (int type = 0; type < numCircuitTypes; ++type)
         {
             const CircuitDiodes& diodes = circuitVariant (type).diodes;
 

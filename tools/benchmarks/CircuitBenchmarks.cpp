@@ -1,0 +1,159 @@
+// Speed of the pedal circuit on the audio thread: ns per sample of PedalCircuit::processSample for every
+// circuit type at 48 kHz, and the cost of a circuit switch with prepared tables against rebuilding them.
+
+#include "engine/CircuitTypes.h"
+#include "engine/DiodeShaper.h"
+#include "engine/DiodeTableBank.h"
+#include "engine/PedalCircuit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+#if defined (__SSE__) || defined (__x86_64__)
+ #include <xmmintrin.h>
+#endif
+
+namespace
+{
+    constexpr double benchmarkRate = 48000.0;
+    constexpr int blockSize = 256;
+
+    /** The engine runs its circuits with denormals flushed (FTZ and DAZ); measure them the same way. */
+    struct ScopedFlushDenormals
+    {
+       #if defined (__SSE__) || defined (__x86_64__)
+        ScopedFlushDenormals() : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
+        ~ScopedFlushDenormals() { _mm_setcsr (saved); }
+        unsigned int saved;
+       #endif
+    };
+
+    const DiodeTableBank& tablesAt48k()
+    {
+        static const DiodeTableBank bank = []
+        {
+            DiodeTableBank b;
+            b.build (benchmarkRate);
+            return b;
+        }();
+        return bank;
+    }
+
+    /** A guitar-like test signal: noise with a slowly changing level, so the clippers see every range. */
+    std::vector<float> testSignal (int length)
+    {
+        std::mt19937 generator (42);
+        std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+        std::vector<float> samples (static_cast<std::size_t> (length));
+
+        for (std::size_t n = 0; n < samples.size(); ++n)
+        {
+            const float envelope = 0.05f + 0.45f * static_cast<float> (n % 4800) / 4800.0f;
+            samples[n] = envelope * distribution (generator);
+        }
+
+        return samples;
+    }
+
+    void processSamplePerCircuitType (benchmark::State& state)
+    {
+        const int type = static_cast<int> (state.range (0));
+        const ScopedFlushDenormals flushDenormals;
+
+        PedalCircuit circuit;
+        circuit.prepare (benchmarkRate, type, tablesAt48k());
+        circuit.setControls (0.7f, 0.5f, 0.5f, 0.5f);
+        circuit.setGains (1.0f, 1.0f);
+
+        const std::vector<float> input = testSignal (blockSize * 64);
+        std::vector<float> output (blockSize);
+        std::size_t offset = 0;
+
+        for (auto _ : state)
+        {
+            for (std::size_t n = 0; n < static_cast<std::size_t> (blockSize); ++n)
+                output[n] = circuit.processSample (input[offset + n]);
+
+            benchmark::DoNotOptimize (output.data());
+            benchmark::ClobberMemory();
+            offset = (offset + static_cast<std::size_t> (blockSize)) % input.size();
+        }
+
+        const auto samples = static_cast<double> (state.iterations()) * blockSize;
+        state.SetItemsProcessed (static_cast<int64_t> (samples));
+        state.counters["per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.SetLabel (circuitVariant (type).name);
+    }
+
+    /** What the engine does on the audio thread when Circuit Type changes: both circuits, prepared tables. */
+    void circuitSwitchWithPreparedTables (benchmark::State& state)
+    {
+        std::array<PedalCircuit, 2> circuits;
+
+        for (auto& circuit : circuits)
+            circuit.prepare (benchmarkRate, 0, tablesAt48k());
+
+        int type = 0;
+
+        for (auto _ : state)
+        {
+            type = (type + 1) % numCircuitTypes;
+
+            for (auto& circuit : circuits)
+            {
+                circuit.setCircuitType (type, tablesAt48k());
+                circuit.armFadeIn();
+            }
+
+            benchmark::DoNotOptimize (circuits.data());
+        }
+    }
+
+    /** The same switch when each circuit solves and merges its diode tables there and then. */
+    void circuitSwitchRebuildingTables (benchmark::State& state)
+    {
+        std::array<DiodeShaper, 4> shapers;   // shaper B and A of two circuits
+
+        for (auto& shaper : shapers)
+            shaper.prepare (benchmarkRate);
+
+        int type = 0;
+
+        for (auto _ : state)
+        {
+            type = (type + 1) % numCircuitTypes;
+            const CircuitDiodes& diodes = circuitVariant (type).diodes;
+
+            for (std::size_t circuit = 0; circuit < 2; ++circuit)
+            {
+                shapers[circuit * 2].setDiodes (makeDiode (diodes.shaperBPositive), makeDiode (diodes.shaperBNegative));
+                shapers[circuit * 2 + 1].setDiodes (makeDiode (diodes.shaperAPositive), makeDiode (diodes.shaperANegative));
+            }
+
+            benchmark::DoNotOptimize (shapers.data());
+        }
+    }
+
+    /** Building the tables of all nine types for one design rate (done in prepareToPlay). */
+    void tableBankBuild (benchmark::State& state)
+    {
+        const double rate = static_cast<double> (state.range (0));
+
+        for (auto _ : state)
+        {
+            DiodeTableBank bank;
+            bank.build (rate);
+            benchmark::DoNotOptimize (&bank);
+        }
+    }
+}
+
+BENCHMARK (processSamplePerCircuitType)->DenseRange (0, numCircuitTypes - 1);
+BENCHMARK (circuitSwitchWithPreparedTables);
+BENCHMARK (circuitSwitchRebuildingTables)->Unit (benchmark::kMillisecond);
+BENCHMARK (tableBankBuild)->Arg (48000)->Arg (96000)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
