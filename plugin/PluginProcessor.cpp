@@ -1,0 +1,144 @@
+#include "plugin/PluginProcessor.h"
+
+#include "editor/PluginEditor.h"
+#include "engine/ImpulseResponses.h"
+
+juce::AudioProcessor::BusesProperties FerroxAudioProcessor::makeBusesProperties()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+FerroxAudioProcessor::FerroxAudioProcessor()
+    : juce::AudioProcessor (makeBusesProperties())
+{
+    constructionTime = juce::Time::getMillisecondCounter();
+
+    // The constructor's INIT preset load must not count as a host restore of the editor size and HQ.
+    lastStateRestoreTime = constructionTime - 1000;
+
+    newCurrentWidth = 700;
+    newCurrentHeight = 540;
+    writingPresetFile = false;
+    parametersChanged = true;
+    loadedMajorVersion = loadedMinorVersion = loadedRevisionVersion = 0;
+
+    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (2);
+    oversampling->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                        0.06f, -70.0f, 0.075f, -60.0f);
+    oversampling->setUsingIntegerLatency (false);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto response = ImpulseResponses::get (i == 0 ? ImpulseResponses::Response::a : ImpulseResponses::Response::b);
+        impulseResponseStreams[(size_t) i] = std::make_unique<juce::MemoryInputStream> (response.data, response.size, false);
+    }
+
+    createParameters();
+
+    for (auto* parameter : getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    currentPresetIndex = 0.0f;
+}
+
+FerroxAudioProcessor::~FerroxAudioProcessor() = default;
+
+void FerroxAudioProcessor::createParameters()
+{
+    auto add = [this] (const char* id, const char* name, float start, float end, const char* unit, float def)
+    {
+        auto* parameter = new KT_NewFloatParameter (*this, id, name, { start, end }, unit, def);
+        addParameter (parameter);
+        return parameter;
+    };
+
+    power               = add ("POWER",   "Power",             0.0f,   1.0f,   "",   1.0f);
+    level               = add ("LEVEL",   "Level",             0.0f,   100.0f, "%",  50.0f);
+    toneLow             = add ("TONELO",  "Tone Low",          0.0f,   100.0f, "%",  50.0f);
+    toneHigh            = add ("TONEHI",  "Tone Hi",           0.0f,   100.0f, "%",  50.0f);
+    dist                = add ("DIST",    "Dist",              0.0f,   100.0f, "%",  50.0f);
+    inputGainParameter  = add ("IGAIN",   "Input Gain",        -24.0f, 24.0f,  "dB", 0.0f);
+    outputGainParameter = add ("OGAIN",   "Output Gain",       -24.0f, 24.0f,  "dB", 0.0f);
+    mix                 = add ("MIX",     "Mix",               0.0f,   100.0f, "%",  100.0f);
+    hq                  = add ("HQ",      "HQ",                0.0f,   1.0f,   "",   0.0f);
+    noiseGate           = add ("GATE",    "Noise Gate",        0.0f,   100.0f, "%",  0.0f);
+    circuitType         = add ("MODS",    "Circuit Type",      0.0f,   23.0f,  "",   0.0f);
+    bypassDistortion    = add ("DBYPASS", "Bypass Distortion", 0.0f,   1.0f,   "",   0.0f);
+
+    // Nine circuits exist; the range stays 0..23 towards hosts, the stored value never passes circuit 8.
+    circuitType->limitValue = circuitType->range.convertTo0to1 (8.0f);
+    circuitType->isLimited = true;
+
+    for (auto& lock : parameterLocks)
+        lock = false;
+
+    firstPrepare = true;
+    stateLoadedBeforeFirstPrepare = false;
+
+    for (auto* parameter : { power, inputGainParameter, outputGainParameter, mix, hq, noiseGate, bypassDistortion })
+        parameter->isRandomisable = false;
+}
+
+const juce::String FerroxAudioProcessor::getName() const
+{
+    return "Ferrox Stomp";
+}
+
+double FerroxAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool FerroxAudioProcessor::acceptsMidi() const { return false; }
+bool FerroxAudioProcessor::producesMidi() const { return false; }
+bool FerroxAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* FerroxAudioProcessor::createEditor()
+{
+    return new FerroxAudioProcessorEditor (*this);
+}
+
+bool FerroxAudioProcessor::hasEditor() const { return true; }
+
+int FerroxAudioProcessor::getNumPrograms() { return 1; }
+int FerroxAudioProcessor::getCurrentProgram() { return 0; }
+void FerroxAudioProcessor::setCurrentProgram (int) {}
+
+const juce::String FerroxAudioProcessor::getProgramName (int)
+{
+    // Hosts list the single program by this name, and VST3 validators reject an empty one.
+    return "Default";
+}
+
+void FerroxAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool FerroxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+juce::String FerroxAudioProcessor::getCircuitName() const
+{
+    return juce::String (circuitName.load (std::memory_order_relaxed));
+}
+
+int FerroxAudioProcessor::getVersionComponent (int index)
+{
+    const auto tokens = juce::StringArray::fromTokens (JucePlugin_VersionString, ".", {});
+
+    if (index == 0)
+        return tokens[0].getIntValue();
+
+    if (index == 1)
+        return tokens[1].getIntValue();
+
+    return tokens.size() > 2 ? tokens[2].getIntValue() : 0;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new FerroxAudioProcessor();
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder. Usage: scripts/build.sh BUILD_DIR BUILD_TYPE [extra cmake args...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="$1"; build_type="$2"; shift 2
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@" > "$build_dir.configure.log" 2>&1 \
+    || { cat "$build_dir.configure.log"; exit 1; }
+cmake --build "$build_dir" --parallel "$(nproc)"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Levels of a rendered buffer, in dBFS. */
+struct RenderLevels
+{
+    float peakDb = -200.0f;
+    float rmsDb = -200.0f;
+};
+
+/** What a render produced, for the report line. */
+struct RenderResult
+{
+    int compensatedLatency = 0;
+    int numFrames = 0;
+    int numChannels = 0;
+    double sampleRate = 0.0;
+    RenderLevels levels;
+};
+
+/**
+    Runs the plug-in's processor in-process over an audio file, the way a host would: prepare, parameters after the
+    first prepare, blocks of a fixed size, latency compensated at the end. Nothing is written unless the whole
+    render succeeds.
+*/
+class OfflineRenderer
+{
+public:
+    explicit OfflineRenderer (RenderOptions options);
+
+    /** Renders; on failure returns false and fills error with a one-line message. */
+    bool run (RenderResult& result, juce::String& error);
+
+    static RenderLevels measure (const juce::AudioBuffer<float>& buffer);
+
+private:
+    RenderOptions options;
+};
