@@ -5,8 +5,6 @@
 
 #include <utility>
 
-static_assert (numCircuitTypes == 9, "the bank holds one pair of tables per circuit type");
-
 namespace
 {
     bool sameDiodes (DiodeChoice a, DiodeChoice b) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CircuitTypes.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -34,6 +36,6 @@ private:
 
     bool built = false;
     double builtRate = 0.0;
-    std::array<std::vector<float>, 9> shaperATables;
-    std::array<std::vector<float>, 9> shaperBTables;
+    std::array<std::vector<float>, numCircuitTypes> shaperATables;
+    std::array<std::vector<float>, numCircuitTypes> shaperBTables;
 };

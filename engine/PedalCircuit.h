@@ -41,7 +41,8 @@ public:
 
     /** Designs everything that depends on the rate, loads the given circuit type from tables built for
         this rate, restarts the level smoother and the tone stack from silence and arms the fade-in.
-        The chain's one-pole states carry on.
+        The chain's one-pole states carry on. The bank must be built for designRate and stay alive and
+        unchanged while this circuit runs.
     */
     void prepare (double designRate, int activeCircuitType, const DiodeTableBank& tablesForThisRate);
 
