@@ -158,6 +158,10 @@ public:
 
     int getActiveCircuitType() const noexcept { return activeCircuitType.load (std::memory_order_relaxed); }
 
+    /** Length of the impulse response the convolution is running (0 until the first load has arrived). Offline
+        tools wait for it, since the convolution loads on its own thread. */
+    int getLoadedImpulseResponseSize() const { return convolution.getCurrentIRSize(); }
+
 private:
     static BusesProperties makeBusesProperties();
     void createParameters();

@@ -100,6 +100,40 @@ namespace
     }
 }
 
+void OfflineRenderer::preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels)
+{
+    juce::AudioBuffer<float> silence (numChannels, options.blockSize);
+    juce::MidiBuffer midi;
+
+    // The first block applies the parameters; for the circuits with an impulse response it queues the load.
+    silence.clear();
+    processor.processBlock (silence, midi);
+
+    const int type = processor.getActiveCircuitType();
+
+    if (type != 1 && type != 3)
+        return;
+
+    // A host plays in real time while the convolution loads its response on its own thread; offline we wait for
+    // it, then run a little more silence so that the convolution's crossfade to the new response is complete.
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+    while (processor.getLoadedImpulseResponseSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::Thread::sleep (1);
+        silence.clear();
+        processor.processBlock (silence, midi);
+    }
+
+    const int crossfadeBlocks = static_cast<int> (std::ceil (0.2 * processor.getSampleRate() / options.blockSize));
+
+    for (int i = 0; i < crossfadeBlocks; ++i)
+    {
+        silence.clear();
+        processor.processBlock (silence, midi);
+    }
+}
+
 OfflineRenderer::OfflineRenderer (RenderOptions renderOptions)
     : options (std::move (renderOptions))
 {
@@ -195,21 +229,21 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     for (auto& [parameter, normalised] : values)
         parameter->setValueNotifyingHost (normalised);
 
+    preRollUntilImpulseResponseIsLoaded (processor, numChannels);
+
     const int inputLength = input.getNumSamples();
     const int tailLength = static_cast<int> (std::round (options.tailSeconds * rate));
-    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + 1024);
+    const int latency = processor.getLatencySamples();
+    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + latency + options.blockSize);
     rendered.clear();
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
 
-    int latency = -1;
     int produced = 0;
     int lastProgress = -1;
     const bool showProgress = inputLength > static_cast<int> (rate * 10.0);
 
-    // Until the first block reports the latency we do not know how far to run; the buffer has room for any
-    // oversampler latency (a few samples).
-    for (int position = 0; latency < 0 || position < inputLength + tailLength + latency; position += options.blockSize)
+    for (int position = 0; position < inputLength + tailLength + latency; position += options.blockSize)
     {
         const int length = options.blockSize;
 
@@ -223,9 +257,6 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
         }
 
         processor.processBlock (block, midi);
-
-        if (latency < 0)
-            latency = processor.getLatencySamples();
 
         const int toCopy = juce::jmin (length, rendered.getNumSamples() - position);
 

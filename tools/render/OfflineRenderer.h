@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+class FerroxAudioProcessor;
+
 /** Levels of a rendered buffer, in dBFS. */
 struct RenderLevels
 {
@@ -37,5 +39,7 @@ public:
     static RenderLevels measure (const juce::AudioBuffer<float>& buffer);
 
 private:
+    void preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels);
+
     RenderOptions options;
 };
