@@ -1,0 +1,102 @@
+// The canvas's periodic pull of the processor's state into the controls.
+
+#include "editor/KT_Ferrox_Window.h"
+
+#include "plugin/PluginProcessor.h"
+
+void KT_Ferrox_Window::refreshFromProcessor()
+{
+    if (openedEarly)
+    {
+        // An editor opened while the host was still restoring the state may have missed the restored preset.
+        repaint();
+        openedEarly = false;
+    }
+
+    synchroniseParameterLocks();
+
+    pluginVersion.setText (versionText(), juce::dontSendNotification);
+
+    copyValuesIntoControls();
+    applyDriveKnobBypass();
+    refreshCaptions();
+}
+
+void KT_Ferrox_Window::synchroniseParameterLocks()
+{
+    for (int i = filmStripKnobs.size(); --i >= 0;)
+    {
+        auto* knob = filmStripKnobs.getUnchecked (i);
+
+        if (knob->getContextMenu().unlockAllRequested)
+        {
+            for (auto* other : filmStripKnobs)
+            {
+                other->getParameter()->locked = false;
+                other->getContextMenu().unlockAllRequested = false;
+            }
+        }
+
+        processor->parameterLocks[(size_t) knob->getParameterIndex()] = knob->getParameter()->locked.load();
+    }
+}
+
+void KT_Ferrox_Window::copyValuesIntoControls()
+{
+    // The LED is lit (frame 0) while the pedal is on.
+    powerLed->setValue (1.0f - processor->power->getValue(), juce::dontSendNotification);
+
+    // Read the flag before the type: the engine stores the type first, so a change applied after this read
+    // raises the flag again and shows at the next tick.
+    if (processor->circuitNameChanged.exchange (false))
+        circuitMenu.setSelectedId (processor->getActiveCircuitType() + 1, juce::dontSendNotification);
+
+    const std::pair<juce::Slider*, KT_NewFloatParameter*> knobs[] = {
+        { distToneLowSlider.get(), processor->toneLow },
+        { distToneHiSlider.get(), processor->toneHigh },
+        { distDriveSlider.get(), processor->dist },
+        { distLevelSlider.get(), processor->level },
+        { gateKnob.get(), processor->noiseGate },
+        { inputGainKnob.get(), processor->inputGainParameter },
+        { outputGainKnob.get(), processor->outputGainParameter },
+        { mixKnob.get(), processor->mix },
+    };
+
+    // Without notification no listener runs: the refresh never writes a parameter or marks the preset modified.
+    for (const auto& [knob, parameter] : knobs)
+        knob->setValue (parameter->getValue(), juce::dontSendNotification);
+
+    hqButton->setToggleState (processor->hq->getValue() >= 0.5f, juce::dontSendNotification);
+
+    const auto powerText = processor->power->getText (processor->power->getValue(), 8);
+
+    if (footswitch->getDescription() != powerText)
+        footswitch->setDescription (powerText);
+}
+
+void KT_Ferrox_Window::applyDriveKnobBypass()
+{
+    // While an editor is open the drive knob's bypass state decides the parameter.
+    const auto target = distDriveSlider->bypassDistortion ? 1.0f : 0.0f;
+    auto* parameter = processor->bypassDistortion;
+
+    if (! (parameter->getValue() == target))
+        parameter->setValueNotifyingHost (target);
+}
+
+void KT_Ferrox_Window::refreshCaptions()
+{
+    const std::tuple<KT_ResizableLabel*, quorvia::KT_ColorKnob*, const char*> captions[] = {
+        { &gateLabel, gateKnob.get(), "GATE" },
+        { &inputLabel, inputGainKnob.get(), "IN" },
+        { &outputLabel, outputGainKnob.get(), "OUT" },
+        { &mixLabel, mixKnob.get(), "MIX" },
+    };
+
+    for (const auto& [caption, knob, name] : captions)
+    {
+        auto* parameter = knob->getParameter();
+        caption->setText (knob->isShowingValue() ? parameter->getText (parameter->getValue(), 2) : juce::String (name),
+                          juce::dontSendNotification);
+    }
+}
