@@ -2,6 +2,8 @@
 
 #include "editor/PluginEditor.h"
 #include "engine/ImpulseResponses.h"
+#include "state/FactoryPresets.h"
+#include "state/PresetLibrary.h"
 
 juce::AudioProcessor::BusesProperties FerroxAudioProcessor::makeBusesProperties()
 {
@@ -17,6 +19,8 @@ FerroxAudioProcessor::FerroxAudioProcessor()
 
     // The constructor's INIT preset load must not count as a host restore of the editor size and HQ.
     lastStateRestoreTime = constructionTime - 1000;
+
+    settings = std::make_unique<KT_PluginSettings>();
 
     newCurrentWidth = 700;
     newCurrentHeight = 540;
@@ -39,6 +43,13 @@ FerroxAudioProcessor::FerroxAudioProcessor()
 
     for (auto* parameter : getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    settings->loadSettings();
+
+    // The factory bank goes into the presets folder on the first run, so that it exists however the plug-in was
+    // installed; then the INIT preset, if there is one, sets the starting sound.
+    FactoryPresets::installIfMissing (juce::File (settings->presetsPath));
+    PresetLibrary::loadInitPreset (*this, *settings);
 
     currentPresetIndex = 0.0f;
 }

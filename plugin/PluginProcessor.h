@@ -7,6 +7,7 @@
 #include "engine/filters/TptOnePole.h"
 #include "plugin/DryDelayLine.h"
 #include "plugin/KT_NewFloatParameter.h"
+#include "state/KT_PluginSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -78,6 +79,7 @@ public:
     static constexpr int numParameterLockFlags = 100;
 
     //==============================================================================
+    std::unique_ptr<KT_PluginSettings> settings;
     float currentPresetIndex = 0.0f;
     bool firstPrepare = true;
     bool stateLoadedBeforeFirstPrepare = false;

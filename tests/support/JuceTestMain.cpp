@@ -5,9 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // Every processor reads and writes its settings and presets under the user's documents folder: give the
+    // tests a home of their own so that they never touch the real one.
+    char homeTemplate[] = "/tmp/ferrox-tests-home-XXXXXX";
+
+    if (const char* home = mkdtemp (homeTemplate))
+        setenv ("HOME", home, 1);
+
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
 }
