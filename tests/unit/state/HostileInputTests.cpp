@@ -16,13 +16,7 @@ namespace
 {
     juce::String repeated (const juce::String& text, int times)
     {
-        juce::String result;
-        result.preallocateBytes ((size_t) (text.getNumBytesAsUTF8() * (size_t) times) + 1);
-
-        for (int i = 0; i < times; ++i)
-            result << text;
-
-        return result;
+        return juce::String::repeatedString (text, times);
     }
 
     /** Documents that must never be applied, whichever reader gets them. */
