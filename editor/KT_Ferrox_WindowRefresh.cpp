@@ -24,19 +24,23 @@ void KT_Ferrox_Window::refreshFromProcessor()
 
 void KT_Ferrox_Window::synchroniseParameterLocks()
 {
+    // "Unlock All" chosen on any knob clears every knob's lock. It is applied before the locks are copied, so the
+    // processor's table (which randomise and preset loads consult) is clear at this very tick for all knobs.
+    for (int i = filmStripKnobs.size(); --i >= 0;)
+    {
+        if (filmStripKnobs.getUnchecked (i)->getContextMenu().unlockAllRequested)
+        {
+            for (auto* knob : filmStripKnobs)
+            {
+                knob->getParameter()->locked = false;
+                knob->getContextMenu().unlockAllRequested = false;
+            }
+        }
+    }
+
     for (int i = filmStripKnobs.size(); --i >= 0;)
     {
         auto* knob = filmStripKnobs.getUnchecked (i);
-
-        if (knob->getContextMenu().unlockAllRequested)
-        {
-            for (auto* other : filmStripKnobs)
-            {
-                other->getParameter()->locked = false;
-                other->getContextMenu().unlockAllRequested = false;
-            }
-        }
-
         processor->parameterLocks[(size_t) knob->getParameterIndex()] = knob->getParameter()->locked.load();
     }
 }

@@ -1,0 +1,101 @@
+#pragma once
+
+// Shared helpers of the editor tests: an open editor over a processor in a temporary home, mouse events aimed
+// at a control, and a listener that counts change gestures.
+
+#include "editor/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "unit/state/StateTestSupport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+
+namespace EditorTestSupport
+{
+    /** Xvfb runs without a window manager, so some window properties our windows set name atoms that do not
+        exist there. A JUCE application installs X error handlers that ignore such harmless errors; this test
+        program is not one, and without a handler Xlib ends the process at the first error. */
+    inline void ignoreHarmlessXErrors()
+    {
+        static const bool installed = []
+        {
+            using ErrorHandler = int (*) (void*, void*);
+            using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+            if (auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+                if (auto* setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib, "XSetErrorHandler")))
+                    setErrorHandler ([] (void*, void*) { return 0; });
+
+            return true;
+        }();
+
+        juce::ignoreUnused (installed);
+    }
+
+    /** A processor (with its settings in a temporary home) and an editor open on it, on the desktop so that it
+        has a native window as in a host. */
+    struct OpenEditor
+    {
+        OpenEditor()
+            : processor (std::make_unique<FerroxAudioProcessor>()),
+              editor (std::make_unique<FerroxAudioProcessorEditor> (*processor))
+        {
+            ignoreHarmlessXErrors();
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
+
+        ~OpenEditor()
+        {
+            editor = nullptr;
+            processor = nullptr;
+        }
+
+        KT_Ferrox_Window& canvas() { return editor->getCanvas(); }
+
+        StateTestSupport::TemporaryHome home;   // first: the processor reads and writes its settings there
+        std::unique_ptr<FerroxAudioProcessor> processor;
+        std::unique_ptr<FerroxAudioProcessorEditor> editor;
+    };
+
+    /** A mouse event at a point of a component, as the component would receive it. */
+    inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position,
+                                     juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
+                                     int numberOfClicks = 1,
+                                     juce::Point<float> mouseDownPosition = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &component, &component, now,
+                                 mouseDownPosition, now, numberOfClicks, position != mouseDownPosition);
+    }
+
+    inline juce::Point<float> centreOf (const juce::Component& component)
+    {
+        return component.getLocalBounds().getCentre().toFloat();
+    }
+
+    /** Counts the change gestures the processor reports to its host, per parameter index. */
+    class GestureCounter : public juce::AudioProcessorListener
+    {
+    public:
+        explicit GestureCounter (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+        ~GestureCounter() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; }
+
+        std::map<int, int> begins, ends;
+
+    private:
+        juce::AudioProcessor& processor;
+    };
+}
