@@ -38,6 +38,10 @@ void pluginLookAndFeel::applyWindowColours (juce::Colour dark, juce::Colour ligh
     setColour (juce::Slider::textBoxHighlightColourId, translucentLight);
     setColour (juce::Slider::textBoxTextColourId, translucentLight);
     setColour (juce::TextEditor::textColourId, translucentLight);
+
+    // A selector with nothing selected shows its placeholder text (such as "Default") in this colour at half
+    // alpha; in the light colour it reads on the dark bar like the selected texts do.
+    setColour (juce::ComboBox::textColourId, light);
 }
 
 void pluginLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
