@@ -7,9 +7,22 @@
 
 #include <cstdlib>
 
+#include <X11/Xlib.h>
+
+namespace
+{
+    /** Plug-in windows opened without a window manager (Xvfb) draw harmless X errors; Xlib's default handler would
+        end the process on the first one. A host application ignores them, and so do the tests. */
+    int ignoreXErrors (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    XSetErrorHandler (ignoreXErrors);
 
     // Every processor reads and writes its settings and presets under the user's documents folder: give the
     // tests a home of their own so that they never touch the real one.
