@@ -1,8 +1,11 @@
 #include "state/DocumentReading.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace DocumentReading
@@ -12,22 +15,27 @@ namespace DocumentReading
         // Same value as juce::AudioProcessor's copyXmlToBinary header.
         constexpr juce::uint32 hostBlobMagicNumber = 0x21324356;
 
-        // JUCE's UTF-8 decoder looks at the bytes after a multi-byte lead byte; zeros stop it.
+        // JUCE's UTF-8 checks look at a few bytes after a multi-byte lead byte; zeros stop them.
         constexpr size_t decodingPadding = 8;
 
         /** As lenient as JUCE's parser: the settings file's older root tag starts with a digit. */
-        bool isElementNameStart (juce::juce_wchar c)
+        bool isElementNameStart (unsigned char c)
         {
-            return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == ':' || c == '-' || c == '.'
-                   || c >= 0x80;
+            return std::isalnum (c) != 0 || c == '_' || c == ':' || c == '-' || c == '.' || c >= 0x80;
         }
 
-        /** A single pass over a document's text that checks its outline (tags, quotes, comments, declarations)
-            without building anything, so that it is safe on any input. */
+        bool isWhiteSpace (char c)
+        {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        }
+
+        /** A single pass over a document's bytes that checks its outline (tags, quotes, comments, declarations)
+            without building anything. It works on bytes with an explicit end, so no input can make it read past
+            the text; every character it looks for is ASCII, which never occurs inside a UTF-8 sequence. */
         class DocumentScanner
         {
         public:
-            explicit DocumentScanner (juce::String::CharPointerType text) : p (text) {}
+            DocumentScanner (const char* text, size_t numBytes) : p (text), end (text + numBytes) {}
 
             bool scan()
             {
@@ -35,7 +43,7 @@ namespace DocumentReading
                 {
                     skipWhiteSpace();
 
-                    if (p.isEmpty())
+                    if (p == end)
                         return rootClosed && openElements.empty();
 
                     if (*p != '<')
@@ -54,50 +62,50 @@ namespace DocumentReading
             }
 
         private:
-            juce::String::CharPointerType p;
-            std::vector<juce::String> openElements;
+            const char* p;
+            const char* const end;
+            std::vector<std::string> openElements;
             bool rootOpened = false;
             bool rootClosed = false;
             int elementCount = 0;
 
-            void skipWhiteSpace() { p = p.findEndOfWhitespace(); }
+            char peek (size_t offset) const { return static_cast<size_t> (end - p) > offset ? p[offset] : '\0'; }
+
+            void skipWhiteSpace()
+            {
+                while (p != end && isWhiteSpace (*p))
+                    ++p;
+            }
 
             bool startsWith (const char* literal) const
             {
-                auto q = p;
-
-                for (auto* c = literal; *c != 0; ++c, ++q)
-                    if (*q != static_cast<juce::juce_wchar> (*c))
-                        return false;
-
-                return true;
+                const auto length = std::strlen (literal);
+                return static_cast<size_t> (end - p) >= length && std::memcmp (p, literal, length) == 0;
             }
 
             /** Moves past the next occurrence of the terminator; false when the text ends first. */
             bool skipPast (const char* terminator)
             {
-                while (! p.isEmpty())
+                for (; p != end; ++p)
                 {
                     if (startsWith (terminator))
                     {
-                        p += static_cast<int> (std::strlen (terminator));
+                        p += std::strlen (terminator);
                         return true;
                     }
-
-                    ++p;
                 }
 
                 return false;
             }
 
-            juce::String readName()
+            std::string readName()
             {
-                auto start = p;
+                const auto* start = p;
 
-                while (! p.isEmpty() && ! juce::CharacterFunctions::isWhitespace (*p) && *p != '/' && *p != '>')
+                while (p != end && ! isWhiteSpace (*p) && *p != '/' && *p != '>')
                     ++p;
 
-                return juce::String (start, p);
+                return std::string (start, p);
             }
 
             bool scanMarkup()
@@ -118,7 +126,7 @@ namespace DocumentReading
                     const auto name = readName();
                     skipWhiteSpace();
 
-                    if (*p != '>' || openElements.empty() || openElements.back() != name)
+                    if (p == end || *p != '>' || openElements.empty() || openElements.back() != name)
                         return false;
 
                     ++p;
@@ -129,34 +137,29 @@ namespace DocumentReading
 
                 ++p;
 
-                if (rootClosed || ! isElementNameStart (*p) || ++elementCount > maximumElementCount)
+                if (p == end || rootClosed || ! isElementNameStart (static_cast<unsigned char> (*p))
+                    || ++elementCount > maximumElementCount)
                     return false;
 
                 rootOpened = true;
-                const auto name = readName();
+                auto name = readName();
 
-                for (;;)
+                while (p != end)
                 {
                     const auto c = *p;
 
-                    if (c == 0)
-                        return false;
-
                     if (c == '"' || c == '\'')
                     {
-                        ++p;
+                        const auto* closing = static_cast<const char*> (std::memchr (p + 1, c, static_cast<size_t> (end - p - 1)));
 
-                        while (! p.isEmpty() && *p != c)
-                            ++p;
-
-                        if (p.isEmpty())
+                        if (closing == nullptr)
                             return false;
 
-                        ++p;
+                        p = closing + 1;
                         continue;
                     }
 
-                    if (c == '/' && p[1] == '>')
+                    if (c == '/' && peek (1) == '>')
                     {
                         p += 2;
                         rootClosed = openElements.empty();
@@ -166,29 +169,62 @@ namespace DocumentReading
                     if (c == '>')
                     {
                         ++p;
-                        openElements.push_back (name);
+                        openElements.push_back (std::move (name));
                         return true;
                     }
 
                     ++p;
                 }
+
+                return false;
             }
         };
 
-        juce::String decodeText (const void* bytes, size_t numBytes)
+        /** UTF-8 text from raw bytes, up to the first zero byte (where JUCE's text ends), or nothing when those
+            bytes are not valid UTF-8. JUCE copies malformed sequences into a String as they are, and its
+            character iteration then steps over the string's end; no document of ours is malformed. */
+        std::optional<juce::String> decodeUtf8 (const char* bytes, size_t numBytes)
         {
             juce::MemoryBlock padded (numBytes + decodingPadding, true);
             padded.copyFrom (bytes, 0, numBytes);
-            return juce::String::createStringFromData (padded.getData(), static_cast<int> (numBytes));
+            const auto* start = static_cast<const char*> (padded.getData());
+            const auto length = static_cast<int> (std::strlen (start));
+
+            if (! juce::CharPointer_UTF8::isValidString (start, length))
+                return std::nullopt;
+
+            return juce::String::fromUTF8 (start, length);
+        }
+
+        /** A file's text as JUCE reads files: UTF-16 with a byte-order mark, else UTF-8 with or without one. */
+        std::optional<juce::String> decodeFileText (const juce::MemoryBlock& content)
+        {
+            const auto* bytes = static_cast<const char*> (content.getData());
+            const auto size = content.getSize();
+
+            if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                              || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+            {
+                // JUCE builds the string one UTF-16 unit at a time, which always gives well-formed UTF-8.
+                return juce::String::createStringFromData (bytes, static_cast<int> (size));
+            }
+
+            if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+                return decodeUtf8 (bytes + 3, size - 3);
+
+            return decodeUtf8 (bytes, size);
         }
     }
 
     bool isSafeToParse (const juce::String& text)
     {
-        if (text.getNumBytesAsUTF8() > static_cast<size_t> (maximumDocumentBytes))
+        const auto* bytes = text.toRawUTF8();
+        const auto numBytes = std::strlen (bytes);
+
+        if (numBytes > static_cast<size_t> (maximumDocumentBytes))
             return false;
 
-        DocumentScanner scanner (text.getCharPointer());
+        DocumentScanner scanner (bytes, numBytes);
         return scanner.scan();
     }
 
@@ -210,7 +246,8 @@ namespace DocumentReading
         if (! file.loadFileAsData (content) || content.getSize() > static_cast<size_t> (maximumDocumentBytes))
             return {};
 
-        return parseText (decodeText (content.getData(), content.getSize()));
+        const auto text = decodeFileText (content);
+        return text.has_value() ? parseText (*text) : nullptr;
     }
 
     std::unique_ptr<juce::XmlElement> parseHostBlob (const void* data, int sizeInBytes)
@@ -233,12 +270,9 @@ namespace DocumentReading
         if (textLength > maximumDocumentBytes)
             return {};
 
-        // JUCE decodes the wrapper's text as plain UTF-8 (a zero byte ends it).
-        juce::MemoryBlock padded (static_cast<size_t> (textLength) + decodingPadding, true);
-        padded.copyFrom (bytes + 8, 0, static_cast<size_t> (textLength));
-        const auto text = juce::String::fromUTF8 (static_cast<const char*> (padded.getData()), textLength);
-
-        return parseText (text);
+        // JUCE reads the wrapper's text as UTF-8 that a zero byte ends.
+        const auto text = decodeUtf8 (bytes + 8, static_cast<size_t> (textLength));
+        return text.has_value() ? parseText (*text) : nullptr;
     }
 
     int parseLeadingInteger (const juce::String& text)

@@ -19,7 +19,8 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         > "$build_dir/configure.log" 2>&1 || { cat "$build_dir/configure.log"; exit 1; }
 fi
-cmake --build "$build_dir" --parallel 2 --target ferrox-fuzz-HostBlob ferrox-fuzz-PresetFile ferrox-fuzz-SettingsFile
+cmake --build "$build_dir" --parallel 2 --target ferrox-fuzz-HostBlob ferrox-fuzz-PresetFile ferrox-fuzz-SettingsFile \
+    > "$build_dir/build.log" 2>&1 || { tail -n 50 "$build_dir/build.log"; exit 1; }
 
 status=0
 for reader in HostBlob PresetFile SettingsFile; do
