@@ -6,7 +6,7 @@
     The three typefaces the editor draws with, built from the fonts compiled into the plug-in.
 
     Each face is made from its embedded TrueType data on first use and then shared by every editor of every
-    instance in the process, so opening an editor never parses a font file again. Fonts are made from these faces
+    instance in the process until JUCE shuts down, so opening an editor never parses a font file again. Fonts are made from these faces
     with juce::Font (face).withHeight (height).
 */
 

@@ -10,7 +10,6 @@
 
 TEST (EditorLifecycle, OpenedAndClosedFiftyTimesWhileAudioRunsAndParametersMove)
 {
-    EditorTestSupport::ignoreHarmlessXErrors();
     StateTestSupport::TemporaryHome home;
     FerroxAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
@@ -65,6 +64,9 @@ TEST (EditorLifecycle, OpenedAndClosedFiftyTimesWhileAudioRunsAndParametersMove)
         }
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+
+        // A host tells the processor before it deletes the editor.
+        processor.editorBeingDeleted (editor.get());
         editor = nullptr;
     }
 

@@ -9,33 +9,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
 
 namespace EditorTestSupport
 {
-    /** Xvfb runs without a window manager, so some window properties our windows set name atoms that do not
-        exist there. A JUCE application installs X error handlers that ignore such harmless errors; this test
-        program is not one, and without a handler Xlib ends the process at the first error. */
-    inline void ignoreHarmlessXErrors()
-    {
-        static const bool installed = []
-        {
-            using ErrorHandler = int (*) (void*, void*);
-            using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-
-            if (auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
-                if (auto* setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib, "XSetErrorHandler")))
-                    setErrorHandler ([] (void*, void*) { return 0; });
-
-            return true;
-        }();
-
-        juce::ignoreUnused (installed);
-    }
-
     /** A processor (with its settings in a temporary home) and an editor open on it, on the desktop so that it
         has a native window as in a host. */
     struct OpenEditor
@@ -44,7 +22,6 @@ namespace EditorTestSupport
             : processor (std::make_unique<FerroxAudioProcessor>()),
               editor (std::make_unique<FerroxAudioProcessorEditor> (*processor))
         {
-            ignoreHarmlessXErrors();
             editor->addToDesktop (0);
             editor->setVisible (true);
         }
