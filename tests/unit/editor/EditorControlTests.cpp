@@ -339,3 +339,46 @@ TEST (EditorControls, LocksTravelBetweenKnobsAndTheProcessor)
         EXPECT_FALSE (parameter->locked) << parameter->getParameterID();
     }
 }
+
+TEST (EditorControls, HoverShowsTheValueBubbleAndRightClickOpensTheKnobsMenuWithoutMovingIt)
+{
+    OpenEditor open;
+    auto& c = open.canvas();
+    auto& level = *c.distLevelSlider;
+    open.processor->level->setValueNotifyingHost (0.25f);
+    c.refreshFromProcessor();
+
+    level.mouseEnter (mouseAt (level, centreOf (level), {}));
+    auto* bubble = level.getValueBubble();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_TRUE (bubble->isVisible());
+    EXPECT_EQ (bubble->getText(), "25.0 %");
+    EXPECT_EQ (bubble->getParentComponent(), &c);
+    EXPECT_LT (bubble->getBounds().getCentreY(), level.getY()) << "the bubble floats above the knob";
+
+    GestureCounter gestures (*open.processor);
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    for (auto* knob : std::initializer_list<juce::Slider*> { &level, c.distDriveSlider.get() })
+    {
+        knob->mouseDown (mouseAt (*knob, centreOf (*knob).translated (0.0f, -30.0f), rightButton));
+        knob->mouseUp (mouseAt (*knob, centreOf (*knob).translated (0.0f, -30.0f), {}));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << knob->getName();
+        EXPECT_TRUE (c.isParentOf (juce::Component::getCurrentlyModalComponent())) << "the menu opens inside the editor";
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    EXPECT_FALSE (bubble->isVisible());
+    EXPECT_FLOAT_EQ (open.processor->level->getValue(), 0.25f);
+    EXPECT_TRUE (gestures.begins.empty()) << "a right-click is not a turn of the knob";
+    EXPECT_FALSE (c.distDriveSlider->bypassDistortion) << "dismissing the menu changes nothing";
+
+    level.mouseExit (mouseAt (level, { -5.0f, -5.0f }, {}));
+    EXPECT_FALSE (bubble->isVisible());
+
+    // A value typed into the drive knob's entry box is read as the parameter's text.
+    EXPECT_DOUBLE_EQ (c.distDriveSlider->getValueFromText ("75"), 0.75);
+}
