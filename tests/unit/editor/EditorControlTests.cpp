@@ -13,6 +13,16 @@ using EditorTestSupport::OpenEditor;
 namespace
 {
     const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    /** Runs the message loop until the condition holds, for at most two seconds. */
+    template <typename Condition>
+    bool runUntil (Condition condition)
+    {
+        for (int i = 0; i < 200 && ! condition(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return condition();
+    }
 }
 
 TEST (EditorControls, DraggingAKnobSetsItsParameterInOneGesture)
@@ -363,12 +373,12 @@ TEST (EditorControls, HoverShowsTheValueBubbleAndRightClickOpensTheKnobsMenuWith
     {
         knob->mouseDown (mouseAt (*knob, centreOf (*knob).translated (0.0f, -30.0f), rightButton));
         knob->mouseUp (mouseAt (*knob, centreOf (*knob).translated (0.0f, -30.0f), {}));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << knob->getName();
+        EXPECT_TRUE (runUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 1; }))
+            << knob->getName();
         EXPECT_TRUE (c.isParentOf (juce::Component::getCurrentlyModalComponent())) << "the menu opens inside the editor";
+
         juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (runUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     }
 
     EXPECT_FALSE (bubble->isVisible());
