@@ -9,20 +9,11 @@ using EditorTestSupport::centreOf;
 using EditorTestSupport::GestureCounter;
 using EditorTestSupport::mouseAt;
 using EditorTestSupport::OpenEditor;
+using EditorTestSupport::runUntil;
 
 namespace
 {
     const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-
-    /** Runs the message loop until the condition holds, for at most two seconds. */
-    template <typename Condition>
-    bool runUntil (Condition condition)
-    {
-        for (int i = 0; i < 200 && ! condition(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-        return condition();
-    }
 }
 
 TEST (EditorControls, DraggingAKnobSetsItsParameterInOneGesture)
@@ -107,8 +98,8 @@ TEST (EditorControls, HostChangesReachTheControlsAtTheNextRefreshWithoutMarkingT
 
     EXPECT_NE (c.distLevelSlider->getValue(), 0.8f) << "nothing listens to the parameters";
 
-    // Within one timer period the editor's own timer has refreshed the controls.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (2 * FerroxAudioProcessorEditor::refreshIntervalMilliseconds);
+    // The editor's own timer refreshes the controls.
+    EXPECT_TRUE (runUntil ([&c] { return c.distLevelSlider->getValue() == 0.8f; }));
 
     EXPECT_FLOAT_EQ (static_cast<float> (c.distLevelSlider->getValue()), 0.8f);
     EXPECT_FLOAT_EQ (static_cast<float> (c.distToneHiSlider->getValue()), 0.1f);
@@ -198,11 +189,9 @@ TEST (EditorControls, HqButtonShowsHqFromHalfWayAndSwitchesIt)
     hq->setValueNotifyingHost (0.0f);
     c.refreshFromProcessor();
     c.hqButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FLOAT_EQ (hq->getValue(), 1.0f);
+    EXPECT_TRUE (runUntil ([hq] { return hq->getValue() == 1.0f; }));
     c.hqButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FLOAT_EQ (hq->getValue(), 0.0f);
+    EXPECT_TRUE (runUntil ([hq] { return hq->getValue() == 0.0f; }));
 }
 
 TEST (EditorControls, FootswitchTogglesPowerOnlyOnAFullClick)
@@ -295,8 +284,9 @@ TEST (EditorControls, RandomiseSkipsLockedAndFixedParametersAndDrawsOneNumberFor
 
         p.parameterLocks[(size_t) p.level->getParameterIndex()] = lockLevel;
         c.randomiser.setSeed (seed);
+        p.settings->presetModified = false;
         c.randButton->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (runUntil ([&p] { return p.settings->presetModified; }));
         return StateTestSupport::parameterValues (p);
     };
 

@@ -39,6 +39,16 @@ namespace EditorTestSupport
         std::unique_ptr<FerroxAudioProcessorEditor> editor;
     };
 
+    /** Runs the message loop until the condition holds, for at most two seconds; returns whether it holds. */
+    template <typename Condition>
+    bool runUntil (Condition condition)
+    {
+        for (int i = 0; i < 200 && ! condition(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return condition();
+    }
+
     /** A mouse event at a point of a component, as the component would receive it. */
     inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position,
                                      juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
