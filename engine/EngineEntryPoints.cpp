@@ -153,12 +153,20 @@ void FerroxAudioProcessor::processEngine (juce::dsp::AudioBlock<float> block)
 
     auto workBlock = oversamplingEnabled ? oversampling->processSamplesUp (block) : block;
 
-    for (size_t ch = 0; ch < workBlock.getNumChannels(); ++ch)
-    {
-        auto& circuit = circuits[ch];
-        auto* samples = workBlock.getChannelPointer (ch);
+    const auto numWorkSamples = workBlock.getNumSamples();
 
-        for (size_t n = 0; n < workBlock.getNumSamples(); ++n)
+    if (workBlock.getNumChannels() >= 2)
+    {
+        // Both channels advance together; the result is bit for bit that of one processSample per channel.
+        PedalCircuit::processPair (circuits[0], circuits[1], workBlock.getChannelPointer (0),
+                                   workBlock.getChannelPointer (1), static_cast<int> (numWorkSamples));
+    }
+    else if (workBlock.getNumChannels() == 1)
+    {
+        auto& circuit = circuits[0];
+        auto* samples = workBlock.getChannelPointer (0);
+
+        for (size_t n = 0; n < numWorkSamples; ++n)
             samples[n] = circuit.processSample (samples[n]);
     }
 

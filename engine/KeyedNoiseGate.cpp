@@ -1,8 +1,11 @@
 #include "KeyedNoiseGate.h"
 
+#include "ExactFloatExp.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -31,6 +34,10 @@ void KeyedNoiseGate::prepare (double hostRate) noexcept
     baseTimeA = 40.0f;
     baseTimeB = 40.0f;
     adaptive = true;
+
+    // The rate changed the coefficients of every time: forget the remembered ones.
+    lastTimeA = -1.0f;
+    lastTimeB = -1.0f;
 }
 
 float KeyedNoiseGate::process (float key, float x) noexcept
@@ -48,8 +55,23 @@ float KeyedNoiseGate::process (float key, float x) noexcept
         const float timeA = std::max (3.0f, tA);
         const float timeB = std::max (3.0f, tB - tA);
 
-        coefA = coefficientForMilliseconds (static_cast<double> (timeA), sampleRate);
-        coefB = coefficientForMilliseconds (static_cast<double> (timeB), sampleRate);
+        // The same exp(-1 / (time * rate * 0.001)) as prepare's, rounded to float. A time equal to the last one
+        // reuses its coefficient (with equal base times timeB never leaves 3 ms), and a new one takes the exact
+        // shortcut of exactFloatExp instead of a full exp call.
+        if (! std::equal_to<float>() (timeA, lastTimeA))
+        {
+            lastTimeA = timeA;
+            lastCoefA = exactFloatExp (-1.0 / (static_cast<double> (timeA) * sampleRate * 0.001));
+        }
+
+        if (! std::equal_to<float>() (timeB, lastTimeB))
+        {
+            lastTimeB = timeB;
+            lastCoefB = exactFloatExp (-1.0 / (static_cast<double> (timeB) * sampleRate * 0.001));
+        }
+
+        coefA = lastCoefA;
+        coefB = lastCoefB;
     }
 
     // The envelope rises by a share of the excess and decays with the opening coefficient.

@@ -51,4 +51,8 @@ private:
     float baseTimeA = 1.0f;
     float baseTimeB = 1.0f;
     float squaredCrestFactor = 0.0f;
+
+    // The adaptive times last turned into coefficients (negative: none yet), with their coefficients.
+    float lastTimeA = -1.0f, lastCoefA = 0.0f;
+    float lastTimeB = -1.0f, lastCoefB = 0.0f;
 };

@@ -86,7 +86,23 @@ public:
 
     float processSample (float x) noexcept;
 
+    /** Runs one block of a stereo pair through two circuits at once, two lanes per SIMD register.
+
+        Every lane performs exactly the operations of processSample in the same order, so each
+        channel comes out bit for bit as if processSample had run on it; only glibc's tanhf and the
+        diode table reads stay scalar per lane. When the two circuits differ in anything that steers
+        the chain (circuit type, Bypass Distortion, a fade-in at another point), each channel runs
+        through processSample instead.
+    */
+    static void processPair (PedalCircuit& left, PedalCircuit& right,
+                             float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
+    /** True when processPair can run these two circuits in lock step. */
+    static bool canRunAsPair (const PedalCircuit& left, const PedalCircuit& right) noexcept;
+
 private:
+    friend struct PedalCircuitLanes;
+
     TptOnePole& onePole (OnePole which) noexcept;
     static double stageGainDb (double a, double b, double c, double d, double e) noexcept;
 

@@ -1,5 +1,6 @@
 // Speed of the pedal circuit on the audio thread: ns per sample of PedalCircuit::processSample for every
-// circuit type at 48 kHz, and the cost of a circuit switch with prepared tables against rebuilding them.
+// circuit type at 48 kHz, the same per channel when both channels run together through processPair, and the
+// cost of a circuit switch with prepared tables against rebuilding them.
 
 #include "engine/CircuitTypes.h"
 #include "engine/DiodeShaper.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -88,6 +90,44 @@ namespace
         state.SetLabel (circuitVariant (type).name);
     }
 
+    /** Both channels of a stereo pair through PedalCircuit::processPair; reports ns per sample per channel. */
+    void processPairPerCircuitType (benchmark::State& state)
+    {
+        const int type = static_cast<int> (state.range (0));
+        const ScopedFlushDenormals flushDenormals;
+
+        std::array<PedalCircuit, 2> circuits;
+
+        for (auto& circuit : circuits)
+        {
+            circuit.prepare (benchmarkRate, type, tablesAt48k());
+            circuit.setControls (0.7f, 0.5f, 0.5f, 0.5f);
+            circuit.setGains (1.0f, 1.0f);
+        }
+
+        const std::vector<float> input = testSignal (blockSize * 64);
+        std::vector<float> left (blockSize), right (blockSize);
+        std::size_t offset = 0;
+
+        for (auto _ : state)
+        {
+            // The copies are part of the pair's in-place contract; at 256 floats they cost next to nothing.
+            std::copy_n (input.begin() + static_cast<std::ptrdiff_t> (offset), blockSize, left.begin());
+            std::copy_n (input.rbegin() + static_cast<std::ptrdiff_t> (offset), blockSize, right.begin());
+            PedalCircuit::processPair (circuits[0], circuits[1], left.data(), right.data(), blockSize);
+
+            benchmark::DoNotOptimize (left.data());
+            benchmark::DoNotOptimize (right.data());
+            benchmark::ClobberMemory();
+            offset = (offset + static_cast<std::size_t> (blockSize)) % input.size();
+        }
+
+        const auto samplesPerChannel = static_cast<double> (state.iterations()) * blockSize;
+        state.counters["per_sample_per_channel"] =
+            benchmark::Counter (samplesPerChannel * 2.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.SetLabel (circuitVariant (type).name);
+    }
+
     /** What the engine does on the audio thread when Circuit Type changes: both circuits, prepared tables. */
     void circuitSwitchWithPreparedTables (benchmark::State& state)
     {
@@ -152,6 +192,7 @@ namespace
 }
 
 BENCHMARK (processSamplePerCircuitType)->DenseRange (0, numCircuitTypes - 1);
+BENCHMARK (processPairPerCircuitType)->DenseRange (0, numCircuitTypes - 1);
 BENCHMARK (circuitSwitchWithPreparedTables);
 BENCHMARK (circuitSwitchRebuildingTables)->Unit (benchmark::kMillisecond);
 BENCHMARK (tableBankBuild)->Arg (48000)->Arg (96000)->Unit (benchmark::kMillisecond);

@@ -55,8 +55,12 @@ namespace
             benchmark::Counter (samplesPerChannel * 2.0 * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
-    /** The audio thread's cost of one block that carries a circuit change (or an HQ change). */
-    void switchBlock (benchmark::State& state, bool switchHQ)
+    enum class BlockChange { none, circuit, hq };
+
+    /** The audio thread's cost of one block that carries a circuit change or an HQ change, beside the same block
+        without a change: the difference is what the switch itself costs.
+    */
+    void switchBlock (benchmark::State& state, BlockChange change)
     {
         FerroxAudioProcessor processor;
         processor.prepareToPlay (hostRate, blockSize);
@@ -70,10 +74,12 @@ namespace
             state.PauseTiming();
             fillWithGuitarLikeNoise (buffer, generator);
 
-            if (switchHQ)
+            if (change == BlockChange::hq)
                 processor.hq->setValueNotifyingHost ((step & 1) != 0 ? 1.0f : 0.0f);
-            else   // never 1 or 3: those queue an impulse-response load on the convolution's thread
+            else if (change == BlockChange::circuit)   // never 1 or 3: those queue an impulse-response load
                 processor.circuitType->setDenormalisedValueNotifyingHost (static_cast<float> ((step & 1) != 0 ? 4 : 7));
+            else   // the same parameter traffic without a switch: a Dist change, so the update runs as well
+                processor.dist->setValueNotifyingHost ((step & 1) != 0 ? 0.6f : 0.7f);
 
             ++step;
             state.ResumeTiming();
@@ -81,14 +87,17 @@ namespace
         }
     }
 
-    void circuitSwitchBlock (benchmark::State& state) { switchBlock (state, false); }
-    void hqSwitchBlock (benchmark::State& state) { switchBlock (state, true); }
+    void blockWithoutSwitch (benchmark::State& state) { switchBlock (state, BlockChange::none); }
+    void circuitSwitchBlock (benchmark::State& state) { switchBlock (state, BlockChange::circuit); }
+    void hqSwitchBlock (benchmark::State& state) { switchBlock (state, BlockChange::hq); }
 }
 
 BENCHMARK (processBlockStereo)
     ->ArgNames ({ "hq", "gate", "type" })
     ->Args ({ 0, 0, 0 })->Args ({ 0, 1, 0 })->Args ({ 1, 0, 0 })->Args ({ 1, 1, 0 })
-    ->Args ({ 0, 1, 1 })->Args ({ 0, 1, 8 })
+    ->Args ({ 0, 1, 1 })->Args ({ 0, 1, 2 })->Args ({ 0, 1, 3 })->Args ({ 0, 1, 4 })->Args ({ 0, 1, 5 })
+    ->Args ({ 0, 1, 6 })->Args ({ 0, 1, 7 })->Args ({ 0, 1, 8 })->Args ({ 1, 1, 8 })
     ->Unit (benchmark::kMicrosecond);
+BENCHMARK (blockWithoutSwitch)->Unit (benchmark::kMicrosecond);
 BENCHMARK (circuitSwitchBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (hqSwitchBlock)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Whole-plug-in speed of our built LV2 beside distortion and overdrive plug-ins from Debian's packages, measured in
+# one run with the headless LV2 meter (../shared/tools/lv2perf.c): ns per sample per channel at 48 kHz.
+#
+#   scripts/lv2perf.sh [build-dir] [block-size ...]      default: build/release, blocks 256 and 64
+#
+# Needs liblilv-dev, lv2-dev and pkg-config to build the meter, and guitarix-lv2 and calf-plugins for the peers
+# (missing peers are skipped). Absolute figures drift on a shared machine: compare the ratios within one run.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/release}"
+shift || true
+blocks=("$@")
+[ ${#blocks[@]} -gt 0 ] || blocks=(256 64)
+
+meter_source="$root/../shared/tools/lv2perf.c"
+meter="$build/lv2perf"
+bundle_dir="$build/FerroxStomp_artefacts/Release/LV2"
+ours="https://quorvia.example.com/plugins/ferrox-stomp"
+seconds="${LV2PERF_SECONDS:-10}"
+
+if [ ! -x "$meter" ] || [ "$meter_source" -nt "$meter" ]; then
+    gcc -O2 -Wall -o "$meter" "$meter_source" $(pkg-config --cflags --libs lilv-0) -lm
+fi
+
+[ -f "$bundle_dir/Ferrox Stomp.lv2/manifest.ttl" ] || { echo "no built LV2 in $bundle_dir" >&2; exit 1; }
+export LV2_PATH="$bundle_dir:/usr/lib/lv2"
+
+# name | URI | port settings. Ours: stereo, gate on (30 %); HQ and circuit type as named.
+runs=(
+    "Ferrox Stomp, Default, HQ off|$ours|HQ=0 GATE=0.3 MODS=0"
+    "Ferrox Stomp, Default, HQ on|$ours|HQ=1 GATE=0.3 MODS=0"
+    "Ferrox Stomp, Filth, HQ off|$ours|HQ=0 GATE=0.3 MODS=8"
+    "Ferrox Stomp, MIJ Japan (impulse response), HQ off|$ours|HQ=0 GATE=0.3 MODS=1"
+    "Ferrox Stomp, SWEDE (impulse response), HQ off|$ours|HQ=0 GATE=0.3 MODS=3"
+    "guitarix DS-1 (2x oversampled)|http://guitarix.sourceforge.net/plugins/gx_bossds1_#_bossds1_|DRIVE=1"
+    "guitarix metal head|http://guitarix.sourceforge.net/plugins/gxmetal_head#metal_head|"
+    "guitarix MXR distortion|http://guitarix.sourceforge.net/plugins/gx_mxrdist_#_mxrdist_|"
+    "guitarix tube screamer|http://guitarix.sourceforge.net/plugins/gxts9#ts9sim|"
+    "Calf saturator|http://calf.sourceforge.net/plugins/Saturator|"
+)
+
+measure()   # uri block settings -> ns per sample per channel
+{
+    local uri="$1" block="$2" settings="$3" args=()
+    for setting in $settings; do args+=(-p "$setting"); done
+    "$meter" -b "$block" -s "$seconds" -w 1 ${args[@]+"${args[@]}"} "$uri" 2>/dev/null \
+        | sed -n 's/.* out=\([0-9]*\) .*ns_per_sample_ch=\([0-9.]*\) .*/\2 \1/p' | head -n 1
+}
+
+for block in "${blocks[@]}"; do
+    echo "48 kHz, block $block, ns per sample per channel (ratio: peer / ours, Default HQ off)"
+    reference=""
+    for run in "${runs[@]}"; do
+        IFS='|' read -r name uri settings <<< "$run"
+        read -r figure channels <<< "$(measure "$uri" "$block" "$settings")" || true
+        if [ -z "$figure" ]; then
+            printf '  %-52s skipped (not installed or failed)\n' "$name"
+            continue
+        fi
+        [ -n "$reference" ] || reference="$figure"
+        printf '  %-52s %8s ns  %s ch  %s\n' "$name" "$figure" "$channels" "$(awk -v a="$figure" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')"
+    done
+done
