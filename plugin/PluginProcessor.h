@@ -160,8 +160,8 @@ public:
 
     int getActiveCircuitType() const noexcept { return activeCircuitType.load (std::memory_order_relaxed); }
 
-    /** Length of the impulse response the convolution is running (0 until the first load has arrived). Offline
-        tools wait for it, since the convolution loads on its own thread. */
+    /** Length of the impulse response the convolution is running (a unit impulse, length 1, until the first
+        load has arrived). Offline tools wait for it, since the convolution loads on its own thread. */
     int getLoadedImpulseResponseSize() const { return convolution.getCurrentIRSize(); }
 
 private:

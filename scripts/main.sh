@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build/release" Release -DFERROX_BUILD_TESTS=OFF
+BUILD_TARGETS="FerroxStomp_VST3 FerroxStomp_LV2 FerroxStomp_Standalone ferrox-render" \
+    "$root/scripts/build.sh" "$root/build/release" Release -DFERROX_BUILD_TESTS=OFF
 
 artefacts="$root/build/release/FerroxStomp_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2"
