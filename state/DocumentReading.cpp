@@ -1,5 +1,6 @@
 #include "state/DocumentReading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -110,11 +111,20 @@ namespace DocumentReading
 
             bool scanMarkup()
             {
+                // Declarations and comments end where JUCE's parser ends them: at the first terminator after the
+                // opening. A processing instruction inside an element followed by text sends JUCE 7's parser into
+                // an endless loop, so they are only allowed before the root.
                 if (startsWith ("<?"))
+                {
+                    p += 2;
                     return ! rootOpened && skipPast ("?>");
+                }
 
                 if (startsWith ("<!--"))
+                {
+                    p += 4;
                     return skipPast ("-->");
+                }
 
                 // DOCTYPE (entity declarations) and CDATA never occur in our documents.
                 if (startsWith ("<!"))
@@ -298,31 +308,62 @@ namespace DocumentReading
                                                value));
     }
 
-    bool readFiniteNumber (const juce::XmlElement& element, const juce::String& attributeName, double& value)
+    bool parseFiniteNumber (const juce::String& text, double& value)
     {
-        if (! element.hasAttribute (attributeName))
-            return false;
+        const auto* p = text.toRawUTF8();
 
-        const auto text = element.getStringAttribute (attributeName).trim();
-        auto p = text.getCharPointer();
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            ++p;
+
+        const auto* number = p;
 
         // JUCE's getDoubleValue reads words such as "nan" or "inf" as numbers, and other words as 0.
         if (*p == '+' || *p == '-')
             ++p;
 
-        if (*p == '.')
+        const auto* mantissa = p;
+
+        while (std::isdigit (static_cast<unsigned char> (*p)) != 0 || *p == '.')
             ++p;
 
-        if (! juce::CharacterFunctions::isDigit (*p))
+        if (std::none_of (mantissa, p, [] (char c) { return std::isdigit (static_cast<unsigned char> (c)) != 0; }))
             return false;
 
-        const double parsed = text.getDoubleValue();
+        // JUCE accumulates the exponent in an int without a bound; a longer one than any double needs is refused
+        // here so that it never overflows.
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            while (*p == '0')
+                ++p;
+
+            int exponentDigits = 0;
+
+            while (std::isdigit (static_cast<unsigned char> (*p)) != 0)
+            {
+                ++p;
+
+                if (++exponentDigits > 4)
+                    return false;
+            }
+        }
+
+        const double parsed = juce::String (juce::CharPointer_UTF8 (number), juce::CharPointer_UTF8 (p)).getDoubleValue();
 
         if (! std::isfinite (parsed))
             return false;
 
         value = parsed;
         return true;
+    }
+
+    bool readFiniteNumber (const juce::XmlElement& element, const juce::String& attributeName, double& value)
+    {
+        return element.hasAttribute (attributeName) && parseFiniteNumber (element.getStringAttribute (attributeName), value);
     }
 
     bool hasTagIgnoringCase (const juce::XmlElement& element, const juce::String& tag)

@@ -43,6 +43,11 @@ namespace DocumentReading
         Values beyond the int range saturate instead of wrapping. */
     int parseLeadingInteger (const juce::String& text);
 
+    /** The leading number of a text (optional white space and sign, digits with a decimal point, an optional
+        exponent), as JUCE's getDoubleValue reads it. Returns false, leaving value alone, when the text does not
+        start with a number (nan, inf, words) or the number is not finite. */
+    bool parseFiniteNumber (const juce::String& text, double& value);
+
     /** Reads an attribute as a finite number. Returns false, leaving value alone, when the attribute is missing or
         its text is not a number (nan, inf, words), so that such a text counts as missing. */
     bool readFiniteNumber (const juce::XmlElement& element, const juce::String& attributeName, double& value);

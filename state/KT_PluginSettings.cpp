@@ -169,8 +169,13 @@ void KT_PluginSettings::readSettingsElement (const juce::XmlElement& root)
 
         customSettings.clear();
 
+        // A value that is not a finite number reads as 0, as a word does for JUCE's getDoubleValue.
         for (int i = 0; i < child->getNumAttributes(); ++i)
-            customSettings.push_back ({ child->getAttributeName (i), child->getAttributeValue (i).getDoubleValue(), i });
+        {
+            double value = 0.0;
+            DocumentReading::parseFiniteNumber (child->getAttributeValue (i), value);
+            customSettings.push_back ({ child->getAttributeName (i), value, i });
+        }
 
         break;
     }

@@ -38,6 +38,8 @@ namespace
               "<!DOCTYPE Ferrox_Preset [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
               "<Ferrox_Preset Level=\"0.9\" presetName=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/>" },
+            { "instruction inside the root", "<Ferrox_Preset Level=\"0.9\"><?x?>text</Ferrox_Preset>" },
+            { "CDATA", "<Ferrox_Preset Level=\"0.9\"><![CDATA[x]]></Ferrox_Preset>" },
             { "external entity",
               "<!DOCTYPE Ferrox_Preset SYSTEM \"/etc/passwd\"><Ferrox_Preset Level=\"0.9\" presetName=\"&x;\"/>" },
             { "oversized attribute",

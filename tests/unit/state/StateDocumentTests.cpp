@@ -226,7 +226,8 @@ TEST (StateDocument, ParameterTextsThatAreNotFiniteNumbersCountAsMissing)
     const Case cases[] = {
         { "0.25", 0.25f }, { " 0.75 ", 0.75f }, { ".5", 0.5f }, { "-0", 0.0f }, { "0.3abc", 0.3f },
         { "nan", 0.5f }, { "NaN", 0.5f }, { "inf", 0.5f }, { "-inf", 0.5f }, { "1e999", 0.5f },
-        { "loud", 0.5f }, { "", 0.5f }, { "7", 1.0f }, { "-3.5", 0.0f },
+        { "loud", 0.5f }, { "", 0.5f }, { "7", 1.0f }, { "-3.5", 0.0f }, { "2.5e-1", 0.25f }, { "25e-0002", 0.25f },
+        { "1e99999999999", 0.5f }, { "1e-99999999999", 0.5f },   // exponents no double needs
     };
 
     TemporaryHome home;

@@ -22,6 +22,11 @@ fi
 cmake --build "$build_dir" --parallel 2 --target ferrox-fuzz-HostBlob ferrox-fuzz-PresetFile ferrox-fuzz-SettingsFile \
     > "$build_dir/build.log" 2>&1 || { tail -n 50 "$build_dir/build.log"; exit 1; }
 
+# Each fuzzer process makes itself a home folder below the temporary folder; keep those inside the build folder.
+export TMPDIR="$build_dir/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+
 status=0
 for reader in HostBlob PresetFile SettingsFile; do
     fuzzer="$(find "$build_dir" -type f -name "ferrox-fuzz-$reader" -perm -u+x | head -n 1)"
@@ -33,7 +38,10 @@ for reader in HostBlob PresetFile SettingsFile; do
     ASAN_OPTIONS=detect_leaks=1 "$fuzzer" "$corpus" "$here/../corpus" -max_total_time="$seconds" -timeout=5 \
         -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
         > "$build_dir/$reader.log" 2>&1 || status=1
-    grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done|==[0-9]+==ERROR|SUMMARY)" "$build_dir/$reader.log" || true
+    # Undefined behaviour is reported and the run goes on; it is a finding all the same.
+    if grep -q "runtime error" "$build_dir/$reader.log"; then status=1; fi
+    grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done|==[0-9]+==ERROR|SUMMARY)|runtime error" \
+        "$build_dir/$reader.log" | sort -u || true
 done
 
 exit $status
