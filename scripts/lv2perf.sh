@@ -11,6 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
 shift || true
+build="$(cd "$build" && pwd)"
 blocks=("$@")
 [ ${#blocks[@]} -gt 0 ] || blocks=(256 64)
 
@@ -27,13 +28,11 @@ fi
 [ -f "$bundle_dir/Ferrox Stomp.lv2/manifest.ttl" ] || { echo "no built LV2 in $bundle_dir" >&2; exit 1; }
 export LV2_PATH="$bundle_dir:/usr/lib/lv2"
 
-# name | URI | port settings. Ours: stereo, gate on (30 %); HQ and circuit type as named.
+# name | URI | port settings. JUCE's LV2 wrapper takes our parameters as atom messages, not control ports, so the
+# meter runs ours at its defaults (Default circuit, HQ off, gate off, stereo); the other settings are measured
+# in-process by the ferrox-benchmarks target.
 runs=(
-    "Ferrox Stomp, Default, HQ off|$ours|HQ=0 GATE=0.3 MODS=0"
-    "Ferrox Stomp, Default, HQ on|$ours|HQ=1 GATE=0.3 MODS=0"
-    "Ferrox Stomp, Filth, HQ off|$ours|HQ=0 GATE=0.3 MODS=8"
-    "Ferrox Stomp, MIJ Japan (impulse response), HQ off|$ours|HQ=0 GATE=0.3 MODS=1"
-    "Ferrox Stomp, SWEDE (impulse response), HQ off|$ours|HQ=0 GATE=0.3 MODS=3"
+    "Ferrox Stomp (Default, HQ off, gate off)|$ours|"
     "guitarix DS-1 (2x oversampled)|http://guitarix.sourceforge.net/plugins/gx_bossds1_#_bossds1_|DRIVE=1"
     "guitarix metal head|http://guitarix.sourceforge.net/plugins/gxmetal_head#metal_head|"
     "guitarix MXR distortion|http://guitarix.sourceforge.net/plugins/gx_mxrdist_#_mxrdist_|"
@@ -50,7 +49,7 @@ measure()   # uri block settings -> ns per sample per channel
 }
 
 for block in "${blocks[@]}"; do
-    echo "48 kHz, block $block, ns per sample per channel (ratio: peer / ours, Default HQ off)"
+    echo "48 kHz, block $block, ns per sample per channel (ratio: plug-in / ours)"
     reference=""
     for run in "${runs[@]}"; do
         IFS='|' read -r name uri settings <<< "$run"

@@ -55,7 +55,7 @@ namespace
             benchmark::Counter (samplesPerChannel * 2.0 * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
-    enum class BlockChange { none, circuit, hq };
+    enum class BlockChange { none, circuit, circuitWithImpulseResponse, hq };
 
     /** The audio thread's cost of one block that carries a circuit change or an HQ change, beside the same block
         without a change: the difference is what the switch itself costs.
@@ -78,6 +78,8 @@ namespace
                 processor.hq->setValueNotifyingHost ((step & 1) != 0 ? 1.0f : 0.0f);
             else if (change == BlockChange::circuit)   // never 1 or 3: those queue an impulse-response load
                 processor.circuitType->setDenormalisedValueNotifyingHost (static_cast<float> ((step & 1) != 0 ? 4 : 7));
+            else if (change == BlockChange::circuitWithImpulseResponse)   // JUCE copies the response when queuing it
+                processor.circuitType->setDenormalisedValueNotifyingHost (static_cast<float> ((step & 1) != 0 ? 1 : 3));
             else   // the same parameter traffic without a switch: a Dist change, so the update runs as well
                 processor.dist->setValueNotifyingHost ((step & 1) != 0 ? 0.6f : 0.7f);
 
@@ -89,6 +91,7 @@ namespace
 
     void blockWithoutSwitch (benchmark::State& state) { switchBlock (state, BlockChange::none); }
     void circuitSwitchBlock (benchmark::State& state) { switchBlock (state, BlockChange::circuit); }
+    void circuitSwitchWithImpulseResponseBlock (benchmark::State& state) { switchBlock (state, BlockChange::circuitWithImpulseResponse); }
     void hqSwitchBlock (benchmark::State& state) { switchBlock (state, BlockChange::hq); }
 }
 
@@ -100,4 +103,5 @@ BENCHMARK (processBlockStereo)
     ->Unit (benchmark::kMicrosecond);
 BENCHMARK (blockWithoutSwitch)->Unit (benchmark::kMicrosecond);
 BENCHMARK (circuitSwitchBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (circuitSwitchWithImpulseResponseBlock)->Unit (benchmark::kMicrosecond);
 BENCHMARK (hqSwitchBlock)->Unit (benchmark::kMicrosecond);
