@@ -59,6 +59,16 @@ juce::File KT_PluginSettings::getDefaultRootFolder()
    #endif
 }
 
+juce::String KT_PluginSettings::getDefaultNewsfeedUrl()
+{
+    return FERROX_VENDOR_URL;
+}
+
+juce::String KT_PluginSettings::getDefaultNewsfeedPath()
+{
+    return "api/newsfeed/ferrox-stomp";
+}
+
 juce::String KT_PluginSettings::getRootTag()
 {
     return "QUOPLG_" + getLegacyRootTag();
@@ -162,6 +172,11 @@ void KT_PluginSettings::readSettingsElement (const juce::XmlElement& root)
                       ? DocumentReading::parseLeadingInteger (root.getStringAttribute ("savedHeight"))
                       : 540;
 
+    // Files from before the news feed had its address here simply lack these: the defaults stay.
+    newsfeedUrl = root.getStringAttribute ("newsfeedUrl", getDefaultNewsfeedUrl());
+    newsfeedPath = root.getStringAttribute ("newsfeedPath", getDefaultNewsfeedPath());
+    newsfeedCredentials = root.getStringAttribute ("newsfeedCredentials", {});
+
     for (auto* child : root.getChildIterator())
     {
         if (! DocumentReading::hasTagIgnoringCase (*child, customSettingsTag))
@@ -197,6 +212,9 @@ bool KT_PluginSettings::saveSettings() const
     root.setAttribute ("guiSizeSaved", guiSizeSaved ? 1 : 0);
     root.setAttribute ("savedWidth", savedWidth);
     root.setAttribute ("savedHeight", savedHeight);
+    root.setAttribute ("newsfeedUrl", newsfeedUrl);
+    root.setAttribute ("newsfeedPath", newsfeedPath);
+    root.setAttribute ("newsfeedCredentials", newsfeedCredentials);
 
     if (! customSettings.empty())
     {

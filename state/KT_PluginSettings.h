@@ -57,6 +57,10 @@ public:
     /** The machine's root of the folder tree: the user's documents folder on Linux, else the common one. */
     static juce::File getDefaultRootFolder();
 
+    /** The news service of our web site (the vendor address of the build) and our product's path on it. */
+    static juce::String getDefaultNewsfeedUrl();
+    static juce::String getDefaultNewsfeedPath();
+
     //==============================================================================
     juce::String rootFolder;
 
@@ -87,6 +91,13 @@ public:
     bool newsfeedDisabled = false;
     bool guiSizeSaved = false;
     bool usingLegacyParameters = false;
+
+    /** Where the news feed asks for news: the service's base address, the path below it, and the HTTP Basic
+        credentials text ("user:password", empty for none). Kept here rather than in the code so that the service
+        can move without a new build; the credentials are never logged or shown. */
+    juce::String newsfeedUrl { getDefaultNewsfeedUrl() };
+    juce::String newsfeedPath { getDefaultNewsfeedPath() };
+    juce::String newsfeedCredentials;
 
     std::vector<CustomSetting> customSettings;
 

@@ -72,6 +72,8 @@ TEST (Settings, FirstRunCreatesTheFoldersAndADefaultFileInTheUsersDocuments)
         { "midiMapsPath", settings.midiMapsPath }, { "newsfeedDisabled", "0" },
         { "usingLegacyParameters", "0" },          { "guiSizeSaved", "0" },
         { "savedWidth", "960" },                   { "savedHeight", "540" },
+        { "newsfeedUrl", "https://quorvia.example.com" },
+        { "newsfeedPath", "api/newsfeed/ferrox-stomp" }, { "newsfeedCredentials", "" },
     };
 
     ASSERT_EQ (file->getNumAttributes(), (int) std::size (expected));
@@ -127,6 +129,32 @@ TEST (Settings, CurrentVersionFileIsReadAndLeftAlone)
     EXPECT_EQ (settings.savedWidth, 960);
     EXPECT_EQ (settings.savedHeight, 540);
     EXPECT_EQ (settingsFileIn (home).loadFileAsString(), before);
+
+    // A file from before the news feed's address lived here keeps the defaults for it.
+    EXPECT_EQ (settings.newsfeedUrl, "https://quorvia.example.com");
+    EXPECT_EQ (settings.newsfeedPath, "api/newsfeed/ferrox-stomp");
+    EXPECT_TRUE (settings.newsfeedCredentials.isEmpty());
+}
+
+TEST (Settings, NewsfeedEndpointIsReadAndWrittenBack)
+{
+    TemporaryHome home;
+    writeSettingsFile (home, settingsDocument ("settingsVersion=\"3\" newsfeedUrl=\"http://127.0.0.1:8123\""
+                                               " newsfeedPath=\"feed.json\" newsfeedCredentials=\"reader:s3cret\""));
+
+    KT_PluginSettings settings;
+    settings.loadSettings();
+
+    EXPECT_EQ (settings.newsfeedUrl, "http://127.0.0.1:8123");
+    EXPECT_EQ (settings.newsfeedPath, "feed.json");
+    EXPECT_EQ (settings.newsfeedCredentials, "reader:s3cret");
+
+    ASSERT_TRUE (settings.saveSettings());
+    const auto file = readBack (home);
+    ASSERT_NE (file, nullptr);
+    EXPECT_EQ (file->getStringAttribute ("newsfeedUrl"), "http://127.0.0.1:8123");
+    EXPECT_EQ (file->getStringAttribute ("newsfeedPath"), "feed.json");
+    EXPECT_EQ (file->getStringAttribute ("newsfeedCredentials"), "reader:s3cret");
 }
 
 TEST (Settings, SwitchesReadLikeJuceBooleans)
