@@ -2,8 +2,15 @@
 
 #include "editor/PluginEditor.h"
 #include "engine/ImpulseResponses.h"
+#include "newsfeed/NewsStore.h"
 #include "state/FactoryPresets.h"
 #include "state/PresetLibrary.h"
+
+namespace
+{
+    /** The tag our news service gives to news about this product (and our campaign source name). */
+    const juce::String newsfeedProductTag ("ferrox-stomp");
+}
 
 juce::AudioProcessor::BusesProperties FerroxAudioProcessor::makeBusesProperties()
 {
@@ -52,6 +59,13 @@ FerroxAudioProcessor::FerroxAudioProcessor()
     PresetLibrary::loadInitPreset (*this, *settings);
 
     currentPresetIndex = 0.0f;
+
+    // The news feed keeps its store next to the settings file. The "Disable Newsfeed" switch takes effect here,
+    // for every instance created after it was saved.
+    newsfeed.enabled = ! settings->newsfeedDisabled;
+    newsfeed.start (juce::File (settings->settingsPath).getChildFile (quorvia::NewsStore::fileName).getFullPathName(),
+                    newsfeedProductTag,
+                    { settings->newsfeedUrl, settings->newsfeedPath, settings->newsfeedCredentials });
 }
 
 FerroxAudioProcessor::~FerroxAudioProcessor() = default;

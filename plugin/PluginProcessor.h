@@ -5,6 +5,7 @@
 #include "engine/OnePoleSmoother.h"
 #include "engine/PedalCircuit.h"
 #include "engine/filters/TptOnePole.h"
+#include "newsfeed/KT_NewsfeedProcessor.h"
 #include "plugin/DryDelayLine.h"
 #include "plugin/KT_NewFloatParameter.h"
 #include "state/KT_PluginSettings.h"
@@ -167,6 +168,13 @@ public:
 private:
     static BusesProperties makeBusesProperties();
     void createParameters();
+
+public:
+    /** The news feed service. Declared last, so that it is destroyed first: its thread stops before anything else
+        of the instance goes. */
+    quorvia::KT_NewsfeedProcessor newsfeed;
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FerroxAudioProcessor)
 };
