@@ -53,7 +53,16 @@ namespace DocumentReading
                         if (openElements.empty())
                             return false;
 
-                        ++p;
+                        if (*p == '&')
+                        {
+                            if (! skipEntity())
+                                return false;
+                        }
+                        else
+                        {
+                            ++p;
+                        }
+
                         continue;
                     }
 
@@ -93,6 +102,80 @@ namespace DocumentReading
                     {
                         p += std::strlen (terminator);
                         return true;
+                    }
+                }
+
+                return false;
+            }
+
+            /** Moves past a character reference such as "&amp;", "&#38;" or "&#x26;". JUCE takes everything up
+                to the next ';' as the reference, whatever it holds (a quote or a '<' too), and writes numbers of
+                any size into its strings; only short, well-formed references below 0x110000 keep its reading of
+                the document the same as this scan's, and its strings well-formed. */
+            bool skipEntity()
+            {
+                ++p;
+
+                if (p != end && *p == '#')
+                {
+                    ++p;
+                    const bool hexadecimal = p != end && (*p == 'x' || *p == 'X');
+
+                    if (hexadecimal)
+                        ++p;
+
+                    juce::int64 value = 0;
+                    int digits = 0;
+
+                    for (; p != end && *p != ';'; ++p)
+                    {
+                        const auto digit = hexadecimal ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (*p))
+                                                       : (std::isdigit (static_cast<unsigned char> (*p)) != 0 ? *p - '0' : -1);
+
+                        if (digit < 0 || ++digits > 7)
+                            return false;
+
+                        value = value * (hexadecimal ? 16 : 10) + digit;
+                    }
+
+                    if (p == end || digits == 0 || value > 0x10ffff)
+                        return false;
+
+                    ++p;
+                    return true;
+                }
+
+                int nameLength = 0;
+
+                for (; p != end && *p != ';'; ++p)
+                    if (std::isalnum (static_cast<unsigned char> (*p)) == 0 || ++nameLength > 16)
+                        return false;
+
+                if (p == end || nameLength == 0)
+                    return false;
+
+                ++p;
+                return true;
+            }
+
+            bool skipQuotedValue (char quote)
+            {
+                for (++p; p != end; )
+                {
+                    if (*p == quote)
+                    {
+                        ++p;
+                        return true;
+                    }
+
+                    if (*p == '&')
+                    {
+                        if (! skipEntity())
+                            return false;
+                    }
+                    else
+                    {
+                        ++p;
                     }
                 }
 
@@ -160,14 +243,15 @@ namespace DocumentReading
 
                     if (c == '"' || c == '\'')
                     {
-                        const auto* closing = static_cast<const char*> (std::memchr (p + 1, c, static_cast<size_t> (end - p - 1)));
-
-                        if (closing == nullptr)
+                        if (! skipQuotedValue (c))
                             return false;
 
-                        p = closing + 1;
                         continue;
                     }
+
+                    // JUCE skips comments and declarations even between attributes; no tag of ours has any.
+                    if (c == '<')
+                        return false;
 
                     if (c == '/' && peek (1) == '>')
                     {

@@ -39,6 +39,14 @@ namespace
               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
               "<Ferrox_Preset Level=\"0.9\" presetName=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/>" },
             { "instruction inside the root", "<Ferrox_Preset Level=\"0.9\"><?x?>text</Ferrox_Preset>" },
+            // JUCE takes everything up to the next ';' as a reference, here the closing quote too, and then
+            // loops for ever on the instruction it finds in the text.
+            { "reference swallowing a quote",
+              "<Ferrox_Preset Level=\"0.9\" presetName=\"a&b\" x=\"y;\"><?p?>text</Ferrox_Preset>" },
+            { "character number out of range", "<Ferrox_Preset Level=\"0.9\" presetName=\"&#99999999999;\"/>" },
+            { "character number too large", "<Ferrox_Preset Level=\"0.9\" presetName=\"&#x110000;\"/>" },
+            { "bare ampersand", "<Ferrox_Preset Level=\"0.9\" presetName=\"a & b\"/>" },
+            { "markup inside a tag", "<Ferrox_Preset <?p?> Level=\"0.9\"/>" },
             { "CDATA", "<Ferrox_Preset Level=\"0.9\"><![CDATA[x]]></Ferrox_Preset>" },
             { "external entity",
               "<!DOCTYPE Ferrox_Preset SYSTEM \"/etc/passwd\"><Ferrox_Preset Level=\"0.9\" presetName=\"&x;\"/>" },
@@ -51,9 +59,8 @@ namespace
     std::vector<juce::String> oddButCompleteDocuments()
     {
         return {
-            "<Ferrox_Preset Level=\"0.9\" presetName=\"&#99999999999999;\"/>",
-            "<Ferrox_Preset Level=\"0.9\" presetName=\"&#xFFFFFFFF;&#0;&#xD800;\"/>",
-            "<Ferrox_Preset Level=\"0.9\" presetName=\"&nothing;&\"/>",
+            "<Ferrox_Preset Level=\"0.9\" presetName=\"&#x10FFFF;&#0;&#xD800;&#1114111;\"/>",
+            "<Ferrox_Preset Level=\"0.9\" presetName=\"&nothing;&AMP;&lt;\">&amp;&#65;</Ferrox_Preset>",
             "<Ferrox_Preset Level=\"0.2\" Level=\"0.9\" Level=\"nan\"/>",
             "<Ferrox_Preset presetName=\"" + repeated ("long name ", 50000) + "\"/>",
             "<Ferrox_Preset " + repeated ("a=\"1\" ", 20000) + "Level=\"0.9\"/>",
