@@ -46,7 +46,9 @@ juce::String KT_Ferrox_Window::versionText()
 }
 
 KT_Ferrox_Window::KT_Ferrox_Window (FerroxAudioProcessor* owner)
-    : processor (owner)
+    : processor (owner),
+      dialogs (quorvia::createJuceNativeDialogs()),
+      settingsWindow (this, owner->settings.get())
 {
     openedEarly = juce::Time::getMillisecondCounter() - processor->constructionTime < 500;
 
@@ -55,6 +57,7 @@ KT_Ferrox_Window::KT_Ferrox_Window (FerroxAudioProcessor* owner)
     windowLookAndFeel->applyWindowColours (windowDarkColour, windowLightColour);
 
     aboutBox.setBounds (0, 0, designWidth, designHeight);
+    settingsWindow.settingsContent.setDialogs (dialogs.get());
 
     addLogoAndMenu();
     addPresetBar();
@@ -65,17 +68,6 @@ KT_Ferrox_Window::KT_Ferrox_Window (FerroxAudioProcessor* owner)
     pluginVersion.setColour (juce::Label::textColourId, windowLightColour);
     pluginVersion.setText (versionText(), juce::dontSendNotification);
     addAndMakeVisible (pluginVersion);
-
-    // The news bell exists in every editor but shows only while the news feed runs.
-    newsFeed = std::make_unique<quorvia::KT_NewsFeedComponent> (windowLightColour);
-    newsFeed->bellSize = 24;
-    newsFeed->iconScale = { 1.0f, 1.0f };
-    newsFeed->helpText = "News";
-    newsFeed->helpEnabled = true;
-    newsFeed->bubbleParent = this;
-    newsFeed->setTitle ("News");
-    addChildComponent (newsFeed.get());
-    newsFeed->setVisible (processor->newsfeed.enabled);
 
     backgroundImage = loadImage (FerroxBinaryData::Background_png, FerroxBinaryData::Background_pngSize);
     pedalImage = loadImage (FerroxBinaryData::Pedal_png, FerroxBinaryData::Pedal_pngSize);
@@ -89,6 +81,15 @@ KT_Ferrox_Window::KT_Ferrox_Window (FerroxAudioProcessor* owner)
     // Locks outlive the editor in the processor's table; the knobs' parameters take them back from there.
     for (auto* knob : filmStripKnobs)
         knob->getParameter()->locked = processor->parameterLocks[(size_t) knob->getParameterIndex()].load();
+
+    // Of the settings window's rows and switches, this product offers the presets folder only.
+    auto& settingsContent = settingsWindow.settingsContent;
+    settingsContent.showPresetsPath = true;
+    settingsContent.showSettingsPath = false;
+    settingsContent.showSamplesPath = false;
+    settingsContent.showIRPath = false;
+    settingsContent.showLegacyToggle = false;
+    settingsContent.applyVisibility();
 
     addChildComponent (aboutBox);
 
@@ -118,6 +119,7 @@ void KT_Ferrox_Window::addLogoAndMenu()
 
     configureSelector (logoMenu, "logoMenu");
     logoMenu.setTitle ("Quorvia menu");
+    addLogoMenuItems();
 }
 
 void KT_Ferrox_Window::addPresetBar()
@@ -126,6 +128,13 @@ void KT_Ferrox_Window::addPresetBar()
     presetMenu.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffececec));
     presetMenu.setTextWhenNothingSelected ("Default");
     presetMenu.setTitle ("Preset");
+    presetMenu.onRevealFolder = [this] (const juce::File& folder) { dialogs->revealInFileBrowser (folder); };
+
+    // The list is scanned once here; the popup reads the disk again each time it opens.
+    presetMenu.rescanPresets (presetsFolderPath());
+    presetMenu.currentIndex = 0;
+    presetMenu.setText (presetMenu.getPresetName (0), juce::dontSendNotification);
+    showCurrentPreset();
 
     const auto iconFont = makeFont (iconTypeface(), 18.0f);
 
@@ -350,7 +359,6 @@ void KT_Ferrox_Window::resized()
     resetButton->setButtonFont (makeFont (iconTypeface(), 24.0f));
 
     hqButton->setBounds (randButton->getX() - square, 10, square, square);
-    newsFeed->setBounds (delButton->getRight() - 20, 0, 80, 80);
     hqButton->setButtonFont (makeFont (boldTypeface(), 24.0f));
 
     pluginVersion.setBounds (designWidth / 2 - 248, 12 + 38, 496, 54);
@@ -452,16 +460,45 @@ void KT_Ferrox_Window::comboBoxChanged (juce::ComboBox* box)
         markPresetModified();
         repaint();
     }
+    else if (box == &presetMenu)
+    {
+        presetBoxChanged();
+    }
     else if (box == &logoMenu)
     {
-        // The logo menu only ever offers actions; it never shows a chosen item.
+        performLogoMenuAction (logoMenu.getSelectedId());
+
+        // The logo menu only ever offers actions; it never shows a chosen item, and the same item chosen again
+        // acts again.
         logoMenu.setSelectedId (0, juce::sendNotificationAsync);
     }
 }
 
 void KT_Ferrox_Window::buttonClicked (juce::Button* button)
 {
-    if (button == randButton.get())
+    if (button == prevButton.get())
+    {
+        selectPreviousPreset();
+    }
+    else if (button == nextButton.get())
+    {
+        selectNextPreset();
+    }
+    else if (button == saveButton.get())
+    {
+        savePreset();
+    }
+    else if (button == delButton.get())
+    {
+        deletePreset (juce::File::isAbsolutePath (presetMenu.getPresetPath (presetMenu.currentIndex))
+                          ? juce::File (presetMenu.getPresetPath (presetMenu.currentIndex))
+                          : juce::File());
+    }
+    else if (button == resetButton.get())
+    {
+        revertPreset();
+    }
+    else if (button == randButton.get())
     {
         randomiseParameters();
     }
@@ -499,4 +536,13 @@ void KT_Ferrox_Window::markPresetModified()
 {
     if (processor->settings != nullptr)
         processor->settings->presetModified = true;
+
+    presetMenu.setPresetModified (true);
+}
+
+void KT_Ferrox_Window::setDialogs (std::unique_ptr<quorvia::KT_NativeDialogs> newDialogs)
+{
+    jassert (newDialogs != nullptr);
+    dialogs = std::move (newDialogs);
+    settingsWindow.settingsContent.setDialogs (dialogs.get());
 }

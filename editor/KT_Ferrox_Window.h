@@ -1,7 +1,9 @@
 #pragma once
 
 #include "editor/KT_ResizableCornerComponent.h"
+#include "editor/dialogs/KT_NativeDialogs.h"
 #include "editor/dialogs/KT_NewAboutComponent.h"
+#include "editor/dialogs/KT_SettingsWindow.h"
 #include "editor/lookandfeel/PluginLookAndFeel.h"
 #include "editor/widgets/FilmStripKnob.h"
 #include "editor/widgets/KT_Animation.h"
@@ -13,7 +15,6 @@
 #include "editor/widgets/KT_ResizableLabel.h"
 #include "editor/widgets/KT_ScaledImage.h"
 #include "editor/widgets/KT_TextButton.h"
-#include "newsfeed/KT_NewsFeedComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,6 +52,55 @@ public:
     /** Pulls the processor's state into the controls; the editor's timer calls it every 50 ms. */
     void refreshFromProcessor();
 
+    //==============================================================================
+    // The preset bar (KT_Ferrox_WindowPresets.cpp)
+
+    /** Asks for a file and saves the current sound there as a preset, then selects it in the preset box. */
+    void savePreset();
+
+    /** Asks before deleting the preset file permanently, then selects and loads the preset before it. */
+    void deletePreset (const juce::File& presetFile);
+
+    /** Finds the processor's current preset in the freshly scanned list and shows it, with "*" if modified. */
+    void showCurrentPreset();
+
+    /** Selects (and so loads) the preset before the current one, wrapping from the first to the last. */
+    void selectPreviousPreset();
+
+    /** Selects (and so loads) the preset after the current one, wrapping from the last to the first. */
+    void selectNextPreset();
+
+    /** Asks for confirmation, then reloads the current preset's file and clears the modified mark. */
+    void revertPreset();
+
+    /** Index arithmetic of the previous and next buttons over n presets with k selected; below 0 means none. */
+    static int previousPresetIndex (int numPresets, int currentIndex);
+    static int nextPresetIndex (int numPresets, int currentIndex);
+
+    static const juce::String revertTitle;
+    static const juce::String revertMessage;
+
+    //==============================================================================
+    /** Replaces the dialogs the editor asks the desktop through (the tests answer them themselves). */
+    void setDialogs (std::unique_ptr<quorvia::KT_NativeDialogs> newDialogs);
+    quorvia::KT_NativeDialogs& getDialogs() noexcept { return *dialogs; }
+
+    /** Item ids of the logo menu. */
+    enum LogoMenuItem
+    {
+        websiteItem = 1,
+        manualItem = 2,
+        aboutItem = 4,
+        settingsItem = 5,
+        videoChannelItem = 100,
+        facebookPageItem = 101,
+        facebookGroupItem = 102,
+        userAreaItem = 103,
+        smallSizeItem = 203,
+        defaultSizeItem = 204,
+        bigSizeItem = 205
+    };
+
     /** The parameter a slider of the canvas is bound to, or nullptr for a slider outside the table. */
     KT_NewFloatParameter* getParameterForSlider (const juce::Slider*) const;
 
@@ -71,7 +121,9 @@ public:
     juce::Image pedalImage;
     quorvia::KT_ScaledImage pedalImageView;
     std::unique_ptr<pluginLookAndFeel> windowLookAndFeel;
+    std::unique_ptr<quorvia::KT_NativeDialogs> dialogs;
     quorvia::KT_NewAboutComponent aboutBox;
+    quorvia::KT_SettingsWindow settingsWindow;
     std::unique_ptr<juce::Drawable> logoDrawable;
     quorvia::KT_ComboBox logoMenu;
     std::unique_ptr<KT_TextButton> prevButton, nextButton, saveButton, delButton, randButton, resetButton, hqButton;
@@ -91,7 +143,6 @@ public:
     juce::Array<quorvia::FilmStripKnob*> filmStripKnobs;
     juce::Array<KT_Animation*> animations;
     juce::Array<quorvia::KT_ImageButton*> imageButtons;
-    std::unique_ptr<quorvia::KT_NewsFeedComponent> newsFeed;
     bool newsLoaded = false;
     bool newsMarkedRead = false;
     juce::String currentPresetName;
@@ -118,6 +169,13 @@ private:
 
     void randomiseParameters();
     void markPresetModified();
+
+    void presetBoxChanged();
+    juce::String presetsFolderPath() const;
+    void savePresetTo (juce::File file);
+
+    void addLogoMenuItems();
+    void performLogoMenuAction (int itemId);
 
     void synchroniseParameterLocks();
     void copyValuesIntoControls();

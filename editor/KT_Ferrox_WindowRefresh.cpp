@@ -2,20 +2,20 @@
 
 #include "editor/KT_Ferrox_Window.h"
 
-#include "newsfeed/NewsFeedHandOver.h"
 #include "plugin/PluginProcessor.h"
 
 void KT_Ferrox_Window::refreshFromProcessor()
 {
     if (openedEarly)
     {
-        // An editor opened while the host was still restoring the state may have missed the restored preset.
+        // An editor opened while the host was still restoring the state may have shown the preset that was
+        // current before the restore; show the restored one.
+        showCurrentPreset();
         repaint();
         openedEarly = false;
     }
 
     synchroniseParameterLocks();
-    quorvia::handOverNews (processor->newsfeed, *newsFeed, newsLoaded, newsMarkedRead);
 
     pluginVersion.setText (versionText(), juce::dontSendNotification);
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "editor/dialogs/KT_AboutGUI.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorvia
 {
 /**
     The about overlay: covers the whole canvas, darkens it, and centres the about panel on it. The canvas builds it
-    hidden, above every other control; while visible it takes the clicks meant for the controls below.
-
-    Its panel (logo, product name, version, credits, close button), centred at panelWidth x panelHeight, is the
-    about box's own part and is not built yet; nothing shows the overlay until then.
+    hidden, above every other control, and the logo menu's "About" shows it; while visible it takes the clicks
+    meant for the controls below. The panel's "x" hides it again.
 */
 class KT_NewAboutComponent : public juce::Component
 {
@@ -17,7 +17,9 @@ public:
     KT_NewAboutComponent();
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
+    KT_AboutGUI panel;
     int panelWidth = 570;
     int panelHeight = 680;
 
