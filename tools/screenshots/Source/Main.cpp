@@ -1,7 +1,8 @@
 // ferrox-screenshots BUNDLE OUTPUT_FOLDER
 //
 // Opens the editor of the built "Ferrox Stomp.vst3" as a host does and saves editor-466x360.png,
-// editor-700x540.png and editor-1050x810.png into OUTPUT_FOLDER. Run it on an X display of at least
+// editor-700x540.png and editor-1050x810.png into OUTPUT_FOLDER, then preset-popup.png, about-box.png and
+// settings-window.png, clicking through the editor with xdotool. Run it on an X display of at least
 // 1050 x 810 pixels, e.g. xvfb-run -a -s "-screen 0 1280x1024x24".
 
 #include "ScreenshotSession.h"
@@ -40,6 +41,16 @@ public:
         shots.add ({ 466, 360, "editor-466x360.png" });
         shots.add ({ 700, 540, "editor-700x540.png" });
         shots.add ({ 1050, 810, "editor-1050x810.png" });
+
+        // Menus and dialogs, at the default size. Points are in the editor's 1400 x 1080 design units.
+        // Logo menu entries sit 56 units apart below the logo, the preset list's entries 40 units below the box.
+        const ScreenshotSession::Click presetBox { 700, 39 }, factoryFolder { 700, 88 }, emptyBackground { 1330, 620 };
+        const ScreenshotSession::Click logo { 123, 49 }, aboutEntry { 123, 286 }, settingsEntry { 123, 347 };
+        const ScreenshotSession::Click aboutCross { 959, 224 }, settingsCancel { 780, 784 };
+
+        shots.add ({ 700, 540, "preset-popup.png", { presetBox, factoryFolder }, { emptyBackground } });
+        shots.add ({ 700, 540, "about-box.png", { logo, aboutEntry }, { aboutCross } });
+        shots.add ({ 700, 540, "settings-window.png", { logo, settingsEntry }, { settingsCancel } });
 
         session = std::make_unique<ScreenshotSession> (juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]),
                                                        juce::File::getCurrentWorkingDirectory().getChildFile (arguments[1]),

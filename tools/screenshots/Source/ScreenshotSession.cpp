@@ -81,7 +81,17 @@ void ScreenshotSession::timerCallback()
     {
         editor->setSize (shot.width, shot.height);
         waitingForSettle = true;
+        nextClick = 0;
         startTimer (settleMilliseconds);
+        return;
+    }
+
+    // One click per timer tick, each given time to open its menu or window.
+    if (nextClick < shot.clicksBefore.size())
+    {
+        if (! click (shot.clicksBefore[nextClick++]))
+            finish (1);
+
         return;
     }
 
@@ -102,8 +112,39 @@ void ScreenshotSession::timerCallback()
         return;
     }
 
+    for (const auto& point : shot.clicksAfter)
+    {
+        if (! click (point))
+        {
+            finish (1);
+            return;
+        }
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMilliseconds);
+    }
+
     ++nextShot;
     startTimer (100);
+}
+
+bool ScreenshotSession::click (const Click& point)
+{
+    const auto scale = (double) editor->getWidth() / 1400.0;
+    const auto screen = editor->getScreenPosition()
+                        + juce::Point<int> (juce::roundToInt (point.canvasX * scale), juce::roundToInt (point.canvasY * scale));
+
+    return run ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" });
+}
+
+bool ScreenshotSession::run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+
+    if (process.start (command) && process.waitForProcessToFinish (30000) && process.getExitCode() == 0)
+        return true;
+
+    std::cerr << command.joinIntoString (" ") << " failed: " << process.readAllProcessOutput() << std::endl;
+    return false;
 }
 
 bool ScreenshotSession::capture (const Shot& shot)

@@ -5,22 +5,34 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 /**
     Loads a VST3 bundle, opens its editor in a borderless window at the top-left corner of the screen, and for each
     requested size resizes the editor, lets it settle and saves the screen area it covers as a PNG.
 
     A hosted VST3 editor is a native window of its own inside ours, so JUCE's snapshot of our window would come out
-    empty: the picture is taken from the X screen with ImageMagick's import instead.
+    empty: the picture is taken from the X screen with ImageMagick's import instead, and clicks that open menus and
+    dialogs before a picture are real pointer clicks sent to the X display with xdotool.
 */
 class ScreenshotSession : private juce::Timer
 {
 public:
+    /** A click at a point of the editor, in the units of its 1400 x 1080 design canvas, so that the same
+        script works at any editor size. */
+    struct Click
+    {
+        int canvasX;
+        int canvasY;
+    };
+
     struct Shot
     {
         int width;
         int height;
         juce::String fileName;
+        std::vector<Click> clicksBefore {};   ///< e.g. opening a menu and choosing an entry
+        std::vector<Click> clicksAfter {};    ///< closing what the clicks opened
     };
 
     ScreenshotSession (juce::File bundle, juce::File outputFolder, juce::Array<Shot> shots,
@@ -33,6 +45,8 @@ public:
 private:
     void timerCallback() override;
     bool capture (const Shot& shot);
+    bool click (const Click& point);
+    static bool run (const juce::StringArray& command);
     void finish (int exitCode);
 
     juce::File bundle, outputFolder;
@@ -43,5 +57,6 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     int nextShot = 0;
+    size_t nextClick = 0;
     bool waitingForSettle = false;
 };
