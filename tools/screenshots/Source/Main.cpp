@@ -43,9 +43,9 @@ public:
         shots.add ({ 1050, 810, "editor-1050x810.png" });
 
         // Menus and dialogs, at the default size. Points are in the editor's 1400 x 1080 design units.
-        // Logo menu entries sit 56 units apart below the logo, the preset list's entries 40 units below the box.
-        const ScreenshotSession::Click presetBox { 700, 39 }, factoryFolder { 700, 88 }, emptyBackground { 1330, 620 };
-        const ScreenshotSession::Click logo { 123, 49 }, aboutEntry { 123, 286 }, settingsEntry { 123, 347 };
+        // Points measured on the pictures: the logo menu opens over the logo, the preset list below the box.
+        const ScreenshotSession::Click presetBox { 700, 39 }, factoryFolder { 700, 88, false }, emptyBackground { 1330, 620 };
+        const ScreenshotSession::Click logo { 123, 49 }, aboutEntry { 123, 330 }, settingsEntry { 123, 414 };
         const ScreenshotSession::Click aboutCross { 959, 224 }, settingsCancel { 780, 784 };
 
         shots.add ({ 700, 540, "preset-popup.png", { presetBox, factoryFolder }, { emptyBackground } });

@@ -1,10 +1,28 @@
 #include "ScreenshotSession.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <iostream>
 
 namespace
 {
+    /** Without a window manager, a plug-in's top-level windows (such as its settings window) draw X errors that
+        Xlib's default handler turns into an exit. The plug-in brings its own copy of JUCE, which may put that
+        default handler back, so the tool sets a quiet one on the process's X library before each step. */
+    void ignoreXErrors()
+    {
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        {
+            if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+                setHandler ([] (void*, void*) { return 0; });
+
+            dlclose (x11);
+        }
+    }
+
     /** Time for the editor to take a new size and for its refresh timer to have run a few times. */
     constexpr int settleMilliseconds = 700;
 }
@@ -51,6 +69,7 @@ bool ScreenshotSession::start()
     }
 
     plugin->prepareToPlay (48000.0, 512);
+    ignoreXErrors();
     editor.reset (plugin->createEditorIfNeeded());
 
     if (editor == nullptr)
@@ -77,16 +96,19 @@ void ScreenshotSession::timerCallback()
 
     const auto& shot = shots.getReference (nextShot);
 
+    // Every step runs on its own tick, settleMilliseconds after the one before, so that menus and windows have
+    // opened or closed before the next click or the picture.
     if (! waitingForSettle)
     {
         editor->setSize (shot.width, shot.height);
         waitingForSettle = true;
         nextClick = 0;
+        nextClosingClick = 0;
+        captured = false;
         startTimer (settleMilliseconds);
         return;
     }
 
-    // One click per timer tick, each given time to open its menu or window.
     if (nextClick < shot.clicksBefore.size())
     {
         if (! click (shot.clicksBefore[nextClick++]))
@@ -95,45 +117,57 @@ void ScreenshotSession::timerCallback()
         return;
     }
 
-    waitingForSettle = false;
-
-    // The editor keeps its 700 : 540 shape, so the smallest size a host can ask for comes out 467 x 360.
-    if (std::abs (editor->getWidth() - shot.width) > 1 || std::abs (editor->getHeight() - shot.height) > 1)
+    if (! captured)
     {
-        std::cerr << "The editor refused " << shot.width << " x " << shot.height << " and stayed at "
-                  << editor->getWidth() << " x " << editor->getHeight() << std::endl;
-        finish (1);
-        return;
-    }
+        // The editor keeps its 700 : 540 shape, so the smallest size a host can ask for comes out 467 x 360.
+        if (std::abs (editor->getWidth() - shot.width) > 1 || std::abs (editor->getHeight() - shot.height) > 1)
+        {
+            std::cerr << "The editor refused " << shot.width << " x " << shot.height << " and stayed at "
+                      << editor->getWidth() << " x " << editor->getHeight() << std::endl;
+            finish (1);
+            return;
+        }
 
-    if (! capture (shot))
-    {
-        finish (1);
-        return;
-    }
-
-    for (const auto& point : shot.clicksAfter)
-    {
-        if (! click (point))
+        if (! capture (shot))
         {
             finish (1);
             return;
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMilliseconds);
+        captured = true;
+
+        if (! shot.clicksAfter.empty())
+            return;
     }
 
+    if (nextClosingClick < shot.clicksAfter.size())
+    {
+        if (! click (shot.clicksAfter[nextClosingClick++]))
+            finish (1);
+
+        return;
+    }
+
+    waitingForSettle = false;
     ++nextShot;
     startTimer (100);
 }
 
 bool ScreenshotSession::click (const Click& point)
 {
+    ignoreXErrors();
+
     const auto scale = (double) editor->getWidth() / 1400.0;
     const auto screen = editor->getScreenPosition()
                         + juce::Point<int> (juce::roundToInt (point.canvasX * scale), juce::roundToInt (point.canvasY * scale));
 
-    return run ({ "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "click", "1" });
+    // A menu takes an entry only once the pointer has rested on it, as a hand would; so the pointer moves first.
+    juce::StringArray command { "xdotool", "mousemove", juce::String (screen.x), juce::String (screen.y), "sleep", "0.4" };
+
+    if (point.press)
+        command.addArray (juce::StringArray { "click", "1" });
+
+    return run (command);
 }
 
 bool ScreenshotSession::run (const juce::StringArray& command)

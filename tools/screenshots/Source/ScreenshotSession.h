@@ -24,6 +24,7 @@ public:
     {
         int canvasX;
         int canvasY;
+        bool press = true;   ///< false: the pointer only rests there (a sub-menu opens that way)
     };
 
     struct Shot
@@ -58,5 +59,7 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     int nextShot = 0;
     size_t nextClick = 0;
+    size_t nextClosingClick = 0;
+    bool captured = false;
     bool waitingForSettle = false;
 };
