@@ -69,6 +69,17 @@ KT_Ferrox_Window::KT_Ferrox_Window (FerroxAudioProcessor* owner)
     pluginVersion.setText (versionText(), juce::dontSendNotification);
     addAndMakeVisible (pluginVersion);
 
+    // The news bell exists in every editor but shows only while the news feed runs.
+    newsFeed = std::make_unique<quorvia::KT_NewsFeedComponent> (windowLightColour);
+    newsFeed->bellSize = 24;
+    newsFeed->iconScale = { 1.0f, 1.0f };
+    newsFeed->helpText = "News";
+    newsFeed->helpEnabled = true;
+    newsFeed->bubbleParent = this;
+    newsFeed->setTitle ("News");
+    addChildComponent (newsFeed.get());
+    newsFeed->setVisible (processor->newsfeed.enabled);
+
     backgroundImage = loadImage (FerroxBinaryData::Background_png, FerroxBinaryData::Background_pngSize);
     pedalImage = loadImage (FerroxBinaryData::Pedal_png, FerroxBinaryData::Pedal_pngSize);
     pedalImageView.setName ("Plugin BG");
@@ -359,6 +370,7 @@ void KT_Ferrox_Window::resized()
     resetButton->setButtonFont (makeFont (iconTypeface(), 24.0f));
 
     hqButton->setBounds (randButton->getX() - square, 10, square, square);
+    newsFeed->setBounds (delButton->getRight() - 20, 0, 80, 80);
     hqButton->setButtonFont (makeFont (boldTypeface(), 24.0f));
 
     pluginVersion.setBounds (designWidth / 2 - 248, 12 + 38, 496, 54);

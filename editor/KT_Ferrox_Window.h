@@ -15,6 +15,7 @@
 #include "editor/widgets/KT_ResizableLabel.h"
 #include "editor/widgets/KT_ScaledImage.h"
 #include "editor/widgets/KT_TextButton.h"
+#include "newsfeed/KT_NewsFeedComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -143,6 +144,7 @@ public:
     juce::Array<quorvia::FilmStripKnob*> filmStripKnobs;
     juce::Array<KT_Animation*> animations;
     juce::Array<quorvia::KT_ImageButton*> imageButtons;
+    std::unique_ptr<quorvia::KT_NewsFeedComponent> newsFeed;
     bool newsLoaded = false;
     bool newsMarkedRead = false;
     juce::String currentPresetName;

@@ -2,6 +2,7 @@
 
 #include "editor/KT_Ferrox_Window.h"
 
+#include "newsfeed/NewsFeedHandOver.h"
 #include "plugin/PluginProcessor.h"
 
 void KT_Ferrox_Window::refreshFromProcessor()
@@ -16,6 +17,7 @@ void KT_Ferrox_Window::refreshFromProcessor()
     }
 
     synchroniseParameterLocks();
+    quorvia::handOverNews (processor->newsfeed, *newsFeed, newsLoaded, newsMarkedRead);
 
     pluginVersion.setText (versionText(), juce::dontSendNotification);
 
