@@ -92,10 +92,10 @@ TEST (SilenceAfterLoud, AMinuteOfSilenceWithTheGateOffNeverOutputsASubnormalSamp
     expectNoSubnormalAfterLoud (false);
 }
 
-// Quarantined: this finds an open fault. With the noise gate on, the gate's closing gain multiplies the decaying
-// tail in the host's floating-point mode and about 4,700 of the 5.76 million silent samples come out subnormal at
-// every circuit type, HQ on or off. Run it with --gtest_also_run_disabled_tests; enable it once the gate flushes
-// its output (docs/robustness.md).
+// Quarantined: this finds an open fault. With the noise gate on, the gate's states decay through the subnormal
+// range in the host's floating-point mode and about 4,500 of the 5.76 million silent samples come out subnormal
+// (seen at circuits 0 to 3, HQ off and on). Run it with --gtest_also_run_disabled_tests; enable it once the gate
+// flushes its states and output (docs/robustness.md).
 TEST (SilenceAfterLoud, DISABLED_AMinuteOfSilenceWithTheGateOnNeverOutputsASubnormalSample)
 {
     expectNoSubnormalAfterLoud (true);
