@@ -18,8 +18,18 @@ namespace FuzzSupport
             return folder;
         }();
 
-        static const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        // Never destroyed: a fuzzer ends through exit(), and JUCE's shutdown would then run after JUCE's own
+        // function-level statics are gone.
+        static const auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (juceInitialiser);
         return home;
+    }
+
+    void skipTeardownAtExit()
+    {
+        // Handlers run in reverse order of registration, so this one runs before any static is destroyed.
+        static const bool registered = std::atexit ([] { std::_Exit (0); }) == 0;
+        juce::ignoreUnused (registered);
     }
 
     void checkParameters (const FerroxAudioProcessor& processor)

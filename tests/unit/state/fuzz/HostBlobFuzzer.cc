@@ -5,9 +5,10 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     FuzzSupport::prepareProcess();
-    static FerroxAudioProcessor processor;
+    static auto& processor = *new FerroxAudioProcessor();   // never destroyed, like the JUCE environment
 
     processor.setStateInformation (data, static_cast<int> (size));
     FuzzSupport::checkParameters (processor);
+    FuzzSupport::skipTeardownAtExit();
     return 0;
 }

@@ -5,11 +5,12 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     const auto& home = FuzzSupport::prepareProcess();
-    static FerroxAudioProcessor processor;
+    static auto& processor = *new FerroxAudioProcessor();   // never destroyed, like the JUCE environment
     static const auto presetFile = home.getChildFile ("Fuzzed.aup");
 
     presetFile.replaceWithData (data, size);
     processor.loadPresetFile (presetFile.getFullPathName());
     FuzzSupport::checkParameters (processor);
+    FuzzSupport::skipTeardownAtExit();
     return 0;
 }
