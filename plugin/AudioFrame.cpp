@@ -116,8 +116,13 @@ void FerroxAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer)
 
     blendDryAndWet (buffer, numProcessedChannels);
 
+    // The gate's gain, envelope and crest-factor trackers decay through the subnormal range in silence; flushing
+    // them to zero changes nothing audible and keeps the silent blocks as cheap as the loud ones.
     if (gateEnabled)
+    {
+        const juce::ScopedNoDenormals noDenormals;
         applyNoiseGate (buffer, numProcessedChannels);
+    }
 }
 
 void FerroxAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels)

@@ -92,11 +92,9 @@ TEST (SilenceAfterLoud, AMinuteOfSilenceWithTheGateOffNeverOutputsASubnormalSamp
     expectNoSubnormalAfterLoud (false);
 }
 
-// Quarantined: this finds an open fault. With the noise gate on, the gate's states decay through the subnormal
-// range in the host's floating-point mode and about 4,500 of the 5.76 million silent samples come out subnormal
-// (seen at circuits 0 to 3, HQ off and on). Run it with --gtest_also_run_disabled_tests; enable it once the gate
-// flushes its states and output (docs/robustness.md).
-TEST (SilenceAfterLoud, DISABLED_AMinuteOfSilenceWithTheGateOnNeverOutputsASubnormalSample)
+// The gate's states decay through the subnormal range in silence; this caught them reaching the output before
+// the gate ran with denormals flushed.
+TEST (SilenceAfterLoud, AMinuteOfSilenceWithTheGateOnNeverOutputsASubnormalSample)
 {
     expectNoSubnormalAfterLoud (true);
 }
