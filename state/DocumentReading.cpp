@@ -19,10 +19,12 @@ namespace DocumentReading
         // JUCE's UTF-8 checks look at a few bytes after a multi-byte lead byte; zeros stop them.
         constexpr size_t decodingPadding = 8;
 
-        /** As lenient as JUCE's parser: the settings file's older root tag starts with a digit. */
-        bool isElementNameStart (unsigned char c)
+        /** The ASCII characters JUCE's parser takes into element and attribute names (the settings file's older
+            root tag starts with a digit). Other characters end a name; non-ASCII ones are refused outright, as
+            JUCE decides about them by the C library's locale. */
+        bool isNameCharacter (char c)
         {
-            return std::isalnum (c) != 0 || c == '_' || c == ':' || c == '-' || c == '.' || c >= 0x80;
+            return std::isalnum (static_cast<unsigned char> (c)) != 0 || c == '_' || c == '-' || c == ':' || c == '.';
         }
 
         bool isWhiteSpace (char c)
@@ -79,7 +81,6 @@ namespace DocumentReading
             bool rootClosed = false;
             int elementCount = 0;
 
-            char peek (size_t offset) const { return static_cast<size_t> (end - p) > offset ? p[offset] : '\0'; }
 
             void skipWhiteSpace()
             {
@@ -186,10 +187,17 @@ namespace DocumentReading
             {
                 const auto* start = p;
 
-                while (p != end && ! isWhiteSpace (*p) && *p != '/' && *p != '>')
+                while (p != end && isNameCharacter (*p))
                     ++p;
 
                 return std::string (start, p);
+            }
+
+            /** After a name: white space, '=', '/' or '>' as JUCE expects; anything else (a quote, a '<', a
+                non-ASCII byte) would make JUCE read the tag differently from this scan. */
+            bool isAtNameEnd() const
+            {
+                return p != end && (isWhiteSpace (*p) || *p == '=' || *p == '/' || *p == '>');
             }
 
             bool scanMarkup()
@@ -228,49 +236,58 @@ namespace DocumentReading
                     return true;
                 }
 
+                return scanStartTag();
+            }
+
+            /** A start tag exactly as JUCE reads one: a name, then attributes name="value" (or 'value') with
+                optional white space around '=', then "/>" or ">". Anything else is refused: JUCE's reading of a
+                malformed tag can end it somewhere else than this scan would. */
+            bool scanStartTag()
+            {
                 ++p;
 
-                if (p == end || rootClosed || ! isElementNameStart (static_cast<unsigned char> (*p))
-                    || ++elementCount > maximumElementCount)
+                if (rootClosed || ++elementCount > maximumElementCount)
+                    return false;
+
+                auto name = readName();
+
+                if (name.empty() || ! isAtNameEnd())
                     return false;
 
                 rootOpened = true;
-                auto name = readName();
 
-                while (p != end)
+                for (;;)
                 {
-                    const auto c = *p;
+                    skipWhiteSpace();
 
-                    if (c == '"' || c == '\'')
-                    {
-                        if (! skipQuotedValue (c))
-                            return false;
-
-                        continue;
-                    }
-
-                    // JUCE skips comments and declarations even between attributes; no tag of ours has any.
-                    if (c == '<')
-                        return false;
-
-                    if (c == '/' && peek (1) == '>')
+                    if (startsWith ("/>"))
                     {
                         p += 2;
                         rootClosed = openElements.empty();
                         return true;
                     }
 
-                    if (c == '>')
+                    if (startsWith (">"))
                     {
                         ++p;
                         openElements.push_back (std::move (name));
                         return true;
                     }
 
-                    ++p;
-                }
+                    if (readName().empty() || ! isAtNameEnd())
+                        return false;
 
-                return false;
+                    skipWhiteSpace();
+
+                    if (! startsWith ("="))
+                        return false;
+
+                    ++p;
+                    skipWhiteSpace();
+
+                    if (p == end || (*p != '"' && *p != '\'') || ! skipQuotedValue (*p))
+                        return false;
+                }
             }
         };
 
