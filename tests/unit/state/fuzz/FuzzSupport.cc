@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "state/KT_PluginSettings.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cmath>
@@ -15,6 +17,13 @@ namespace FuzzSupport
                                     .getNonexistentChildFile ("ferrox-fuzz-home", {}, false);
             folder.createDirectory();
             setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+
+            // The processor asks the news service once when it is made; point that at a closed local port so
+            // that fuzzing never sends anything off the machine.
+            KT_PluginSettings settings;
+            settings.loadSettings();
+            settings.newsfeedUrl = "http://127.0.0.1:9";
+            settings.saveSettings();
             return folder;
         }();
 
