@@ -25,6 +25,17 @@ namespace
         return buffer;
     }
 
+    /** Every sample of every channel equal, bit for bit. */
+    void expectIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
+    {
+        ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
+        ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+
+        for (int ch = 0; ch < expected.getNumChannels(); ++ch)
+            for (int n = 0; n < expected.getNumSamples(); ++n)
+                ASSERT_EQ (actual.getSample (ch, n), expected.getSample (ch, n)) << ch << ":" << n;
+    }
+
     /** Runs the whole signal through the processor in blocks of the given size; returns the output. */
     juce::AudioBuffer<float> run (FerroxAudioProcessor& processor, const juce::AudioBuffer<float>& input, int blockSize)
     {
@@ -51,11 +62,7 @@ TEST (AudioFrame, PowerOffFromTheStartGivesTheExactDryInput)
     processor.circuitType->setDenormalisedValueNotifyingHost (4.0f);
 
     const auto input = makeNoise (2, 4096, 1);
-    const auto output = run (processor, input, 256);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < input.getNumSamples(); ++n)
-            ASSERT_EQ (output.getSample (ch, n), input.getSample (ch, n)) << ch << ":" << n;
+    expectIdentical (run (processor, input, 256), input);
 }
 
 TEST (AudioFrame, MixZeroWithPowerOnGivesTheDryInput)
@@ -137,10 +144,7 @@ TEST (AudioFrame, BypassedProcessingLeavesStereoUnchanged)
     auto buffer = input;
     juce::MidiBuffer midi;
     processor.processBlockBypassed (buffer, midi);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < 512; ++n)
-            ASSERT_EQ (buffer.getSample (ch, n), input.getSample (ch, n));
+    expectIdentical (buffer, input);
 }
 
 TEST (AudioFrame, ProcessingBeforePrepareLeavesTheAudioUnchanged)
@@ -150,10 +154,7 @@ TEST (AudioFrame, ProcessingBeforePrepareLeavesTheAudioUnchanged)
     auto buffer = input;
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < 300; ++n)
-            ASSERT_EQ (buffer.getSample (ch, n), input.getSample (ch, n));
+    expectIdentical (buffer, input);
 }
 
 TEST (AudioFrame, BlocksLongerThanPreparedAreSlicedWithIdenticalOutput)
