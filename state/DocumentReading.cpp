@@ -349,13 +349,33 @@ namespace DocumentReading
 
     std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
     {
-        if (! file.existsAsFile() || file.getSize() > maximumDocumentBytes)
+        if (! file.existsAsFile())
+            return {};
+
+        // Read through the one open handle until it reports the end, and judge only what it delivered. Another
+        // instance may replace the file (write a temporary, rename it over this one) while we read: the handle
+        // keeps the old contents whole. JUCE's own helpers (File::loadFileAsData, readIntoMemoryBlock) size
+        // the read by whatever is at the path by then, which cuts a good document short mid-rename.
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
             return {};
 
         juce::MemoryBlock content;
+        char chunk[8192];
 
-        if (! file.loadFileAsData (content) || content.getSize() > static_cast<size_t> (maximumDocumentBytes))
-            return {};
+        for (;;)
+        {
+            const auto numRead = in.read (chunk, static_cast<int> (sizeof (chunk)));
+
+            if (numRead <= 0)
+                break;
+
+            content.append (chunk, static_cast<size_t> (numRead));
+
+            if (content.getSize() > static_cast<size_t> (maximumDocumentBytes))
+                return {};
+        }
 
         const auto text = decodeFileText (content);
         return text.has_value() ? parseText (*text) : nullptr;
