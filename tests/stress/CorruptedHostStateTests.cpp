@@ -261,6 +261,111 @@ TEST (CorruptedHostState, RandomBlobsAndGarbageDocumentsAreSurvived)
     EXPECT_TRUE (holdsSavedValues (*hosted.plugin));
 }
 
+TEST (CorruptedHostState, ForgedPrivateDataCountsAreIgnoredQuickly)
+{
+    // The wrapper's private data is a serialised tree: type, property count, properties (name, then a value that
+    // starts with its own length), child count, children. Counts forged far beyond the bytes that follow used to
+    // make JUCE's reader loop for half a minute, reserve gigabytes or crash; such data must be ignored as a whole,
+    // so the "Bypass" it carries first is not applied, while well-formed data is still read.
+    HostedWithSavedState hosted;
+    ASSERT_NE (hosted.plugin, nullptr);
+
+    auto* bypass = hosted.plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+
+    const auto* bytes = static_cast<const char*> (hosted.saved.getData());
+    const auto size = hosted.saved.getSize();
+    juce::uint64 privateSize = 0;
+    std::memcpy (&privateSize, bytes + size - trailerMagicSize - sizeof (juce::uint64), sizeof (privateSize));
+    privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
+    ASSERT_LT (privateSize + trailerMagicSize + 16, size);
+    const auto documentSize = size - trailerMagicSize - 16 - (size_t) privateSize;
+
+    enum class Forged { nothing, propertyCount, childCount, arrayCount, binaryLength, nesting };
+
+    const auto stateWith = [&] (Forged forged)
+    {
+        constexpr int huge = 1000000000;
+
+        juce::MemoryOutputStream tree;
+        tree.writeString ("JUCEPrivateData");
+        tree.writeCompressedInt (forged == Forged::propertyCount ? huge : (forged == Forged::nothing ? 1 : 2));
+        tree.writeString ("Bypass");
+        juce::var (true).writeToStream (tree);
+
+        if (forged == Forged::arrayCount || forged == Forged::binaryLength)
+        {
+            tree.writeString ("Extra");
+
+            if (forged == Forged::arrayCount)
+            {
+                tree.writeCompressedInt (2);
+                tree.writeByte (7);   // array marker
+                tree.writeCompressedInt (huge);
+            }
+            else
+            {
+                tree.writeCompressedInt (0x7fffffff);
+                tree.writeByte (8);   // binary marker
+            }
+        }
+        else if (forged != Forged::nothing && forged != Forged::propertyCount)
+        {
+            tree.writeString ("Extra");
+            juce::var (1).writeToStream (tree);
+        }
+
+        const int depth = forged == Forged::nesting ? 5000 : 1;
+
+        for (int level = 0; level < depth; ++level)
+        {
+            tree.writeCompressedInt (forged == Forged::childCount ? huge : (forged == Forged::nesting ? 1 : 0));
+
+            if (forged == Forged::nesting)
+            {
+                tree.writeString ("X");
+                tree.writeCompressedInt (0);
+            }
+        }
+
+        if (forged == Forged::childCount)
+            for (int child = 0; child < 3; ++child)
+            {
+                tree.writeString ("X");
+                tree.writeCompressedInt (0);
+                tree.writeCompressedInt (0);
+            }
+
+        juce::MemoryOutputStream blob;
+        blob.write (bytes, documentSize);
+        blob.writeInt64 (0);
+        blob.write (tree.getData(), tree.getDataSize());
+        blob.writeInt64 ((juce::int64) tree.getDataSize());
+        blob.write (trailerMagic, trailerMagicSize);
+        return blob.getMemoryBlock();
+    };
+
+    const std::pair<Forged, const char*> cases[] = {
+        { Forged::propertyCount, "property count" }, { Forged::childCount, "child count" },
+        { Forged::arrayCount, "array count" },       { Forged::binaryLength, "binary length" },
+        { Forged::nesting, "nesting 5000 deep" },
+    };
+
+    for (const auto& [forged, what] : cases)
+    {
+        hosted.survives (stateWith (forged), what);
+        settle (*hosted.plugin);
+        EXPECT_LT (bypass->getValue(), 0.5f) << what;
+        EXPECT_TRUE (holdsSavedValues (*hosted.plugin)) << what;
+        setValues (*hosted.plugin, false);
+    }
+
+    // The same layout without forged counts is read: the wrapper's bypass comes back on.
+    hosted.survives (stateWith (Forged::nothing), "well-formed");
+    settle (*hosted.plugin);
+    EXPECT_GT (bypass->getValue(), 0.5f);
+}
+
 TEST (CorruptedHostState, HostileBlobsWhileTheAudioThreadProcesses)
 {
     HostedWithSavedState hosted;
