@@ -163,13 +163,14 @@ TEST (PresetBar, PreviousAndNextFollowTheIndexArithmeticAndWrapAround)
     PresetBar bar (threePresets, "p1");
     ASSERT_EQ (bar.box().getText(), "p1");
 
+    // Each step waits until the preset has loaded: the next click works from the index that load leaves behind.
     clickAndSettle (*bar.canvas().prevButton);
-    EXPECT_EQ (bar.box().getText(), "p3");
-    EXPECT_TRUE (runUntil ([&] { return bar.level() == PresetBar::levelOf (2); }));
+    EXPECT_TRUE (runUntil ([&] { return bar.box().getText() == "p3" && bar.level() == PresetBar::levelOf (2); }))
+        << bar.box().getText();
 
     clickAndSettle (*bar.canvas().nextButton);
-    EXPECT_EQ (bar.box().getText(), "p1");
-    EXPECT_TRUE (runUntil ([&] { return bar.level() == PresetBar::levelOf (0); }));
+    EXPECT_TRUE (runUntil ([&] { return bar.box().getText() == "p1" && bar.level() == PresetBar::levelOf (0); }))
+        << bar.box().getText();
 }
 
 TEST (PresetBar, SavingSelectsTheNewPresetOrTheSecondEntryAndReportsAFailure)
