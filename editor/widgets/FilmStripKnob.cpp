@@ -4,10 +4,10 @@
 
 namespace quorvia
 {
-FilmStripKnob::FilmStripKnob (const juce::Image& filmStrip, KT_FloatParameterBase* boundParameter)
-    : FilmStripSlider (filmStrip, boundParameter),
-      parameter (boundParameter),
-      contextMenu (std::make_unique<KT_ControlContextualMenu> (boundParameter))
+FilmStripKnob::FilmStripKnob (const juce::Image& filmStrip, KT_FloatParameterBase* parameterToControl)
+    : FilmStripSlider (filmStrip, parameterToControl),
+      parameter (parameterToControl),
+      contextMenu (std::make_unique<KT_ControlContextualMenu> (parameterToControl))
 {
     contextMenu->setName ("contextMenu");
     addAndMakeVisible (contextMenu.get());

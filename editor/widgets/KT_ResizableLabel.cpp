@@ -27,9 +27,9 @@ void KT_ResizableLabel::KT_ResizableLabelLAF::drawLabel (juce::Graphics& g, juce
 }
 
 //==============================================================================
-KT_ResizableLabel::KT_ResizableLabel (const juce::String& componentName, const juce::String& text)
+KT_ResizableLabel::KT_ResizableLabel (const juce::String& nameOfComponent, const juce::String& text)
 {
-    setName (componentName);
+    setName (nameOfComponent);
     setText (text, juce::dontSendNotification);
 }
 

@@ -66,7 +66,9 @@ TEST (Vst3Host, TwelveParametersWithNamesDefaultsAndTexts)
     ASSERT_LE (parameters.size(), 13);
 
     if (parameters.size() == 13)
+    {
         EXPECT_TRUE (parameters[12]->getName (128).containsIgnoreCase ("bypass"));
+    }
 
     for (int i = 0; i < 12; ++i)
     {

@@ -102,8 +102,8 @@ namespace
 
         for (int cycle = 0; running; ++cycle)
         {
-            const auto rate = sampleRates[cycle % std::size (sampleRates)];
-            const auto maxBlock = maximumBlockSizes[(cycle / 2 + cycle) % std::size (maximumBlockSizes)];
+            const auto rate = sampleRates[(size_t) cycle % std::size (sampleRates)];
+            const auto maxBlock = maximumBlockSizes[(size_t) (cycle / 2 + cycle) % std::size (maximumBlockSizes)];
 
             plugin.releaseResources();
             plugin.prepareToPlay (rate, maxBlock);
