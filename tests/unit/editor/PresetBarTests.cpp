@@ -63,6 +63,10 @@ namespace
             editor->setVisible (true);
             dialogs = &EditorDialogSupport::installFakeDialogs (canvas());
             settle();
+
+            // An editor opened this soon after the processor shows the processor's preset again on its first
+            // refresh; a click before that refresh would be undone by it, so tests start after it.
+            EXPECT_TRUE (runUntil ([this] { return ! canvas().openedEarly; }));
         }
 
         KT_Ferrox_Window& canvas() { return editor->getCanvas(); }
