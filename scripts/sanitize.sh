@@ -6,7 +6,8 @@
 #   tsan  ThreadSanitizer build in build/tsan of the threading tests (ferrox_thread_tests): the processor's audio,
 #         host-automation and message threads together, with knob turns and state save/restore on the message
 #         thread, the editor opening and closing, the convolution's loader thread kept busy by circuit switches,
-#         and the news thread once the processor starts one. FERROX_THREADS_SECONDS sets its length (default 20).
+#         and the processors' news threads. FERROX_THREADS_SECONDS sets its length (default 20). Then the news feed's
+#         tests from the unit suite: the news thread against a real HTTP server on loopback.
 #
 # Uses GCC's sanitizer runtimes (libasan8, libubsan1, libtsan2 come with Debian's g++). The realtime-safety tests are
 # left out of sanitizer builds: they replace the allocator that the sanitizers need.
@@ -52,7 +53,7 @@ run_asan()
 run_tsan()
 {
     local build_dir="$root/build/tsan"
-    configure_and_build "$build_dir" "thread" ferrox_thread_tests
+    configure_and_build "$build_dir" "thread" ferrox_thread_tests ferrox_unit_tests
 
     # GCC 12's ThreadSanitizer cannot map its shadow memory with the kernel's full address-space randomisation.
     local launcher=()
@@ -60,6 +61,11 @@ run_tsan()
 
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" FERROX_THREADS_SECONDS="${FERROX_THREADS_SECONDS:-20}" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "${launcher[@]}" "$build_dir/tests/ferrox_thread_tests"
+
+    # The news thread against a real HTTP server on loopback (request, answer, store, hand-over to the editor).
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "${launcher[@]}" "$build_dir/tests/ferrox_unit_tests" \
+        --gtest_filter='Newsfeed*:NewsFeed*:NewsStore.*'
 }
 
 case "$mode" in
