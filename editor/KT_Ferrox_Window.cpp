@@ -312,15 +312,15 @@ void KT_Ferrox_Window::addBottomRow()
 
 void KT_Ferrox_Window::setUpFocusOrder()
 {
-    // Keyboard focus follows the way the pedal reads: the top bar from left to right, the four pedal knobs, the
-    // footswitch, then the bottom row from left to right.
+    // Keyboard focus follows the way the pedal reads: the top bar from left to right (the news bell last), the four
+    // pedal knobs, the footswitch, then the bottom row from left to right.
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     juce::Component* order[] = {
         &logoMenu, hqButton.get(), randButton.get(), resetButton.get(), prevButton.get(), &presetMenu,
-        nextButton.get(), saveButton.get(), delButton.get(), distLevelSlider.get(), distToneLowSlider.get(),
-        distToneHiSlider.get(), distDriveSlider.get(), footswitch.get(), &circuitMenu, gateKnob.get(),
-        inputGainKnob.get(), outputGainKnob.get(), mixKnob.get(), powerLed.get(),
+        nextButton.get(), saveButton.get(), delButton.get(), newsFeed.get(), distLevelSlider.get(),
+        distToneLowSlider.get(), distToneHiSlider.get(), distDriveSlider.get(), footswitch.get(), &circuitMenu,
+        gateKnob.get(), inputGainKnob.get(), outputGainKnob.get(), mixKnob.get(), powerLed.get(),
     };
 
     int position = 1;

@@ -49,6 +49,49 @@ namespace quorvia
         g.setFont (makeFont (iconTypeface(), static_cast<float> (bellSize) * iconScale.x));
         g.setColour (bellColour);
         g.drawFittedText (bellGlyph, getLocalBounds(), juce::Justification::centred, 1);
+
+        // Keyboard users need to see where the focus is; the mouse never shows this ring.
+        if (hasKeyboardFocus (false))
+        {
+            g.setColour (bellColour.withAlpha (0.6f));
+            g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (getWidth() * 0.2f), 6.0f, 2.0f);
+        }
+    }
+
+    bool KT_NewsFeedComponent::keyPressed (const juce::KeyPress& key)
+    {
+        if (key == juce::KeyPress::returnKey || key == juce::KeyPress::spaceKey)
+        {
+            showNewsMenu();
+            return true;
+        }
+
+        return false;
+    }
+
+    juce::String KT_NewsFeedComponent::unreadDescription() const
+    {
+        return badge.count > 0 ? juce::String (badge.count) + " unread" : juce::String ("No unread news");
+    }
+
+    std::unique_ptr<juce::AccessibilityHandler> KT_NewsFeedComponent::createAccessibilityHandler()
+    {
+        struct BellHandler : public juce::AccessibilityHandler
+        {
+            explicit BellHandler (KT_NewsFeedComponent& bellToUse)
+                : juce::AccessibilityHandler (bellToUse, juce::AccessibilityRole::button,
+                                              juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                                                      [&bellToUse] { bellToUse.showNewsMenu(); })),
+                  bell (bellToUse)
+            {
+            }
+
+            juce::String getDescription() const override { return bell.unreadDescription(); }
+
+            KT_NewsFeedComponent& bell;
+        };
+
+        return std::make_unique<BellHandler> (*this);
     }
 
     void KT_NewsFeedComponent::mouseEnter (const juce::MouseEvent&)

@@ -32,6 +32,17 @@ namespace quorvia
         void mouseDown (const juce::MouseEvent&) override;
         void timerCallback() override;
 
+        /** Return or space opens the menu, as a click does, for keyboard users. */
+        bool keyPressed (const juce::KeyPress&) override;
+        void focusGained (FocusChangeType) override { repaint(); }
+        void focusLost (FocusChangeType) override { repaint(); }
+
+        /** A button to screen readers: pressing it opens the menu; its description is the unread count. */
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+        /** "3 unread" or "No unread news". */
+        juce::String unreadDescription() const;
+
         /** Builds the news menu and shows it asynchronously; starts the two-second menu-seen delay. */
         void showNewsMenu();
 

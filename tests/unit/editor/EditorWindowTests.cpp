@@ -280,7 +280,8 @@ TEST (EditorWindow, EveryControlTellsAssistiveTechnologyWhatItIsAndItsValue)
     };
 
     EXPECT_LT (positionOf (c.hqButton.get()), positionOf (&c.presetMenu));
-    EXPECT_LT (positionOf (&c.presetMenu), positionOf (c.distLevelSlider.get()));
+    EXPECT_LT (positionOf (&c.presetMenu), positionOf (c.newsFeed.get()));
+    EXPECT_LT (positionOf (c.newsFeed.get()), positionOf (c.distLevelSlider.get()));
     EXPECT_LT (positionOf (c.distLevelSlider.get()), positionOf (c.distDriveSlider.get()));
     EXPECT_LT (positionOf (c.distDriveSlider.get()), positionOf (c.footswitch.get()));
     EXPECT_LT (positionOf (c.footswitch.get()), positionOf (&c.circuitMenu));

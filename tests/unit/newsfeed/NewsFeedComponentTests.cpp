@@ -241,6 +241,45 @@ TEST (NewsFeedComponent, MenuCountsAsSeenAfterTwoSecondsOnTheBell)
     EXPECT_EQ (bell.timerMode, KT_NewsFeedComponent::idle);
 }
 
+TEST (NewsFeedComponent, KeyboardAndScreenReadersOpenTheMenuToo)
+{
+    BellOnScreen screen;
+    auto& bell = screen.bell;
+    bell.badge.count = 3;
+
+    const auto closeMenu = []
+    {
+        const bool wasOpen = juce::PopupMenu::dismissAllActiveMenus();
+        runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 2000);
+        return wasOpen;
+    };
+
+    auto* handler = bell.getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
+    EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::button);
+    EXPECT_EQ (handler->getDescription(), "3 unread");
+
+    // Return and space open the menu as a click does; other keys are left to the window.
+    EXPECT_FALSE (bell.keyPressed (juce::KeyPress ('a')));
+    EXPECT_FALSE (closeMenu());
+    EXPECT_TRUE (bell.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (menuOpensInside (screen.parent));
+    EXPECT_EQ (bell.timerMode, KT_NewsFeedComponent::menuSeenDelay);
+    EXPECT_TRUE (closeMenu());
+
+    EXPECT_TRUE (bell.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (menuOpensInside (screen.parent));
+    EXPECT_TRUE (closeMenu());
+
+    // A screen reader's press action.
+    EXPECT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
+    EXPECT_TRUE (menuOpensInside (screen.parent));
+    EXPECT_TRUE (closeMenu());
+
+    bell.badge.count = 0;
+    EXPECT_EQ (handler->getDescription(), "No unread news");
+}
+
 TEST (NewsFeedComponent, RestingOnTheBellShowsTheNewsBubbleBelowIt)
 {
     BellOnScreen screen;
