@@ -53,17 +53,6 @@ namespace
         juce::Component parent;
         KT_NewsFeedComponent bell { juce::Colour (0xfff0e9de) };
     };
-
-    juce::MouseEvent mouseEventOn (juce::Component& component)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        const auto centre = component.getLocalBounds().getCentre().toFloat();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
-                                 juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component,
-                                 &component, now, centre, now, 1, false);
-    }
 }
 
 TEST (NewsFeedComponent, BadgeShowsTheCountInARedBoxAndNothingAtZero)

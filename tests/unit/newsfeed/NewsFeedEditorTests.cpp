@@ -32,17 +32,6 @@ namespace
         return juce::File (processor.settings->settingsPath).getChildFile ("newsfeed.xml");
     }
 
-    juce::MouseEvent clickOn (juce::Component& component)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        const auto centre = component.getLocalBounds().getCentre().toFloat();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
-                                 juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component,
-                                 &component, now, centre, now, 1, false);
-    }
-
     /** Saves a picture for the documentation when the environment asks for one (screenshot runs only). */
     void saveScreenshotIfAsked (const char* variable, const juce::Image& image)
     {
@@ -82,8 +71,8 @@ TEST (NewsFeedEditor, ShowsTheUnreadBadgeAndMenuAndMarksReadAfterTheMenuWasSeen)
     EXPECT_EQ (server.getLastRequest().headers["Authorization"], "Basic " + juce::Base64::toBase64 (juce::String ("reader:s3cret")));
 
     // The menu opens inside the editor; the badge shows in the picture.
-    bell.mouseDown (clickOn (bell));
-    bell.mouseUp (clickOn (bell));
+    bell.mouseDown (mouseEventOn (bell));
+    bell.mouseUp (mouseEventOn (bell));
     EXPECT_TRUE (menuOpensInside (canvas));
 
     const auto picture = canvas.createComponentSnapshot (canvas.getLocalBounds(), true, 1.0f);

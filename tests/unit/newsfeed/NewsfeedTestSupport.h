@@ -85,6 +85,18 @@ namespace NewsfeedTestSupport
     }
 
     /** Waits until a menu is open (the one modal component) and tells whether it opened inside the parent. */
+    /** A left-button mouse event at the centre of a component, as the component would receive it. */
+    inline juce::MouseEvent mouseEventOn (juce::Component& component)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = component.getLocalBounds().getCentre().toFloat();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                 juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component,
+                                 &component, now, centre, now, 1, false);
+    }
+
     inline bool menuOpensInside (juce::Component& parent)
     {
         runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 1; }, 2000);
