@@ -258,24 +258,34 @@ namespace
                   << editorsOpened << " editors, largest |output| " << report.largestOutput << std::endl;
     }
 
-    /** Heap in use at a fixed configuration: stereo at 48 kHz, block 512, HQ off, circuit 0, editor closed. */
+    /** Heap in use at a fixed configuration: stereo at 48 kHz, block 512, HQ off, circuit 1, editor closed.
+        Circuit 1 makes the convolution hold the same impulse response at every measurement: the circuits without
+        one keep whichever response was loaded last (or none), and that alone moves the figure by megabytes. */
     size_t heapAtRest (juce::AudioPluginInstance& plugin)
     {
         for (auto* parameter : plugin.getParameters())
             parameter->setValue (parameter->getDefaultValue());
+
+        if (auto* circuitType = HostedPlugin::findParameter (plugin, "Circuit Type"))
+            circuitType->setValue (1.0f / 8.0f);
 
         plugin.releaseResources();
         plugin.prepareToPlay (48000.0, 512);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
 
-        for (int b = 0; b < 50; ++b)
+        // Twice: the response loads on the convolution's own thread, then crossfades in over later blocks.
+        for (int round = 0; round < 2; ++round)
         {
-            buffer.clear();
-            plugin.processBlock (buffer, midi);
+            for (int b = 0; b < 50; ++b)
+            {
+                buffer.clear();
+                plugin.processBlock (buffer, midi);
+            }
+
+            dispatchFor (200);
         }
 
-        dispatchFor (200);
         return heapInUse();
     }
 
