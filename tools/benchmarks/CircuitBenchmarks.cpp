@@ -7,6 +7,8 @@
 #include "engine/DiodeTableBank.h"
 #include "engine/PedalCircuit.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,24 +16,10 @@
 #include <random>
 #include <vector>
 
-#if defined (__SSE__) || defined (__x86_64__)
- #include <xmmintrin.h>
-#endif
-
 namespace
 {
     constexpr double benchmarkRate = 48000.0;
     constexpr int blockSize = 256;
-
-    /** The engine runs its circuits with denormals flushed (FTZ and DAZ); measure them the same way. */
-    struct ScopedFlushDenormals
-    {
-       #if defined (__SSE__) || defined (__x86_64__)
-        ScopedFlushDenormals() : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
-        ~ScopedFlushDenormals() { _mm_setcsr (saved); }
-        unsigned int saved;
-       #endif
-    };
 
     const DiodeTableBank& tablesAt48k()
     {
@@ -63,7 +51,7 @@ namespace
     void processSamplePerCircuitType (benchmark::State& state)
     {
         const int type = static_cast<int> (state.range (0));
-        const ScopedFlushDenormals flushDenormals;
+        const juce::ScopedNoDenormals flushDenormals;   // FTZ and DAZ, as the engine runs
 
         PedalCircuit circuit;
         circuit.prepare (benchmarkRate, type, tablesAt48k());
@@ -94,7 +82,7 @@ namespace
     void processPairPerCircuitType (benchmark::State& state)
     {
         const int type = static_cast<int> (state.range (0));
-        const ScopedFlushDenormals flushDenormals;
+        const juce::ScopedNoDenormals flushDenormals;   // FTZ and DAZ, as the engine runs
 
         std::array<PedalCircuit, 2> circuits;
 

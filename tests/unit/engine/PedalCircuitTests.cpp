@@ -9,8 +9,11 @@
 #include <random>
 #include <vector>
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <optional>
+
 #if defined (__SSE__) || defined (__x86_64__)
- #include <xmmintrin.h>
  #define FERROX_TEST_HAS_MXCSR 1
 #endif
 
@@ -95,15 +98,6 @@ namespace
         return bank;
     }
 
-   #if FERROX_TEST_HAS_MXCSR
-    /** Flush-to-zero and denormals-are-zero, as the engine runs its block processing. */
-    struct ScopedFlushDenormals
-    {
-        ScopedFlushDenormals() : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
-        ~ScopedFlushDenormals() { _mm_setcsr (saved); }
-        unsigned int saved;
-    };
-   #endif
 }
 
 TEST (PedalCircuit, ShaperAIsUsedByEveryTypeExcept808Mod)
@@ -266,10 +260,11 @@ TEST (PedalCircuit, OutputStaysFiniteAndNormalForHardInputsOnEveryType)
     for (const bool flushDenormals : { false, true })
     {
        #if FERROX_TEST_HAS_MXCSR
-        std::unique_ptr<ScopedFlushDenormals> flush;
+        // Flush-to-zero and denormals-are-zero, as the engine runs its block processing.
+        std::optional<juce::ScopedNoDenormals> flush;
 
         if (flushDenormals)
-            flush = std::make_unique<ScopedFlushDenormals>();
+            flush.emplace();
        #else
         if (flushDenormals)
             continue;

@@ -5,6 +5,8 @@
 #include "engine/DiodeTableBank.h"
 #include "engine/PedalCircuit.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,22 +16,8 @@
 #include <random>
 #include <vector>
 
-#if defined (__SSE__) || defined (__x86_64__)
- #include <xmmintrin.h>
-#endif
-
 namespace
 {
-    /** The engine runs its circuits with flush-to-zero and denormals-are-zero; so do these tests. */
-    struct ScopedFlushDenormals
-    {
-       #if defined (__SSE__) || defined (__x86_64__)
-        ScopedFlushDenormals() : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); }
-        ~ScopedFlushDenormals() { _mm_setcsr (saved); }
-        unsigned int saved;
-       #endif
-    };
-
     const DiodeTableBank& tablesFor (double designRate)
     {
         static std::map<double, DiodeTableBank> banks;
@@ -130,7 +118,7 @@ namespace
     /** Runs the same schedule through the scalar reference and through processPair, from identical circuits. */
     void runBothWays (int type, double designRate, bool sameControls, PairRun& reference, PairRun& paired)
     {
-        const ScopedFlushDenormals flushDenormals;
+        const juce::ScopedNoDenormals flushDenormals;   // FTZ and DAZ, as the engine runs
         const auto& tables = tablesFor (designRate);
 
         PedalCircuit referenceCircuits[2], pairedCircuits[2];
@@ -223,7 +211,7 @@ TEST (StereoCircuitEquality, CircuitsThatDifferInTheirStagesFallBackToTheScalarC
                            Case { "fade-ins at different points", 6, 6, false, true } })
     {
         SCOPED_TRACE (c.what);
-        const ScopedFlushDenormals flushDenormals;
+        const juce::ScopedNoDenormals flushDenormals;   // FTZ and DAZ, as the engine runs
 
         PedalCircuit referenceCircuits[2], pairedCircuits[2];
 
