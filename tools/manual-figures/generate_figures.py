@@ -20,7 +20,7 @@ import analysis
 import figures
 import signals
 from renderer import Renderer
-from wav_files import read_wav, write_float_wav
+from wav_files import read_float_wav, read_wav, write_float_wav
 
 SWEEP_LEVELS_DB = [-60, -80, -100, -120]
 SMALL_SIGNAL_TOLERANCE_DB = 0.25
@@ -66,18 +66,6 @@ class Inputs:
         write_float_wav(path, samples.astype(np.float32), signals.RATE)
         return path
 
-    @staticmethod
-    def samples(path):
-        """The input exactly as the renderer read it."""
-        return read_float_wav_as_written(path)
-
-
-def read_float_wav_as_written(path):
-    with open(path, 'rb') as f:
-        data = f.read()
-    start = data.index(b'data') + 8
-    return np.frombuffer(data[start:], dtype='<f4').astype(np.float64)
-
 
 def small_signal_response(renderer, inputs, outputs_folder):
     """The response at the loudest sweep level that still matches the response 20 dB quieter, so the circuit's
@@ -85,7 +73,7 @@ def small_signal_response(renderer, inputs, outputs_folder):
     curves = {}
     for level, path in inputs.sweeps.items():
         y, rate = read_wav(renderer.output(outputs_folder, path))
-        curves[level] = analysis.frequency_response_db(Inputs.samples(path), y, rate, RESPONSE_FREQUENCIES)
+        curves[level] = analysis.frequency_response_db(read_float_wav(path), y, rate, RESPONSE_FREQUENCIES)
 
     for louder, quieter in zip(SWEEP_LEVELS_DB, SWEEP_LEVELS_DB[1:]):
         if np.max(np.abs(curves[louder] - curves[quieter])) < SMALL_SIGNAL_TOLERANCE_DB:
@@ -167,7 +155,7 @@ def main():
         written.append(os.path.join(arguments.out, 'hq-aliasing.png'))
         figures.aliasing_figure(written[-1], ALIASING_TONE_HZ, ALIASING_LEVEL_DB, panels)
 
-        note_times, note_levels = analysis.level_over_time_db(Inputs.samples(inputs.note), signals.RATE)
+        note_times, note_levels = analysis.level_over_time_db(read_float_wav(inputs.note), signals.RATE)
         gate_colours = {0: '#e8a33d', GATE_SETTINGS[0]: '#c8552b', GATE_SETTINGS[1]: '#5a1a10'}
         curves = []
         for gate in [0] + GATE_SETTINGS:

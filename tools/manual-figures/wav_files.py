@@ -18,6 +18,19 @@ def write_float_wav(path, samples, rate):
         f.write(b'RIFF' + struct.pack('<I', 4 + len(chunks)) + b'WAVE' + chunks)
 
 
+def read_float_wav(path):
+    """Returns the samples of a mono float WAV file written by write_float_wav, exactly as stored."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    position = 12
+    while position + 8 <= len(data):
+        chunk, size = data[position:position + 4], struct.unpack('<I', data[position + 4:position + 8])[0]
+        if chunk == b'data':
+            return np.frombuffer(data[position + 8:position + 8 + size], dtype='<f4').astype(np.float64)
+        position += 8 + size + (size & 1)
+    raise ValueError(f'{path} has no data chunk')
+
+
 def read_wav(path):
     """Returns (samples of the first channel as float64 in -1..1, sample rate) of a 16- or 24-bit PCM WAV file."""
     with wave.open(str(path), 'rb') as w:
