@@ -30,6 +30,9 @@ for flag in --help -h; do
     done
 done
 
+"$renderer" --version > "$work/version" 2>&1 || fail "--version exits non-zero"
+grep -qE "^ferrox-render \(Ferrox Stomp\) [0-9]+\.[0-9]+\.[0-9]+$" "$work/version" || fail "--version prints: $(cat "$work/version")"
+
 # Usage errors exit 2, failed renders 1; each prints one line naming the program and writes nothing.
 expect_error() {
     local description="$1" expected="$2"; shift 2
