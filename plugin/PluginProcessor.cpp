@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 #include "engine/ImpulseResponses.h"
 #include "newsfeed/NewsStore.h"
+#include "plugin/ParameterTable.h"
 #include "state/FactoryPresets.h"
 #include "state/PresetLibrary.h"
 
@@ -72,25 +73,26 @@ FerroxAudioProcessor::~FerroxAudioProcessor() = default;
 
 void FerroxAudioProcessor::createParameters()
 {
-    auto add = [this] (const char* id, const char* name, float start, float end, const char* unit, float def)
+    auto add = [this] (std::string_view id)
     {
-        auto* parameter = new KT_NewFloatParameter (*this, id, name, { start, end }, unit, def);
+        const auto& row = *findParameterDefinition (id);
+        auto* parameter = new KT_NewFloatParameter (*this, row.id, row.name, { row.start, row.end }, row.unit, row.defaultValue);
         addParameter (parameter);
         return parameter;
     };
 
-    power               = add ("POWER",   "Power",             0.0f,   1.0f,   "",   1.0f);
-    level               = add ("LEVEL",   "Level",             0.0f,   100.0f, "%",  50.0f);
-    toneLow             = add ("TONELO",  "Tone Low",          0.0f,   100.0f, "%",  50.0f);
-    toneHigh            = add ("TONEHI",  "Tone Hi",           0.0f,   100.0f, "%",  50.0f);
-    dist                = add ("DIST",    "Dist",              0.0f,   100.0f, "%",  50.0f);
-    inputGainParameter  = add ("IGAIN",   "Input Gain",        -24.0f, 24.0f,  "dB", 0.0f);
-    outputGainParameter = add ("OGAIN",   "Output Gain",       -24.0f, 24.0f,  "dB", 0.0f);
-    mix                 = add ("MIX",     "Mix",               0.0f,   100.0f, "%",  100.0f);
-    hq                  = add ("HQ",      "HQ",                0.0f,   1.0f,   "",   0.0f);
-    noiseGate           = add ("GATE",    "Noise Gate",        0.0f,   100.0f, "%",  0.0f);
-    circuitType         = add ("MODS",    "Circuit Type",      0.0f,   23.0f,  "",   0.0f);
-    bypassDistortion    = add ("DBYPASS", "Bypass Distortion", 0.0f,   1.0f,   "",   0.0f);
+    power               = add ("POWER");
+    level               = add ("LEVEL");
+    toneLow             = add ("TONELO");
+    toneHigh            = add ("TONEHI");
+    dist                = add ("DIST");
+    inputGainParameter  = add ("IGAIN");
+    outputGainParameter = add ("OGAIN");
+    mix                 = add ("MIX");
+    hq                  = add ("HQ");
+    noiseGate           = add ("GATE");
+    circuitType         = add ("MODS");
+    bypassDistortion    = add ("DBYPASS");
 
     // Nine circuits exist; the range stays 0..23 towards hosts, the stored value never passes circuit 8.
     circuitType->limitValue = circuitType->range.convertTo0to1 (8.0f);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The offline renderer from the command line: a good render, and every error case exits non-zero with one line
-# on stderr and writes nothing.
+# The offline renderer from the command line: its help, a good render, every error case (non-zero exit status, one
+# line on stderr, nothing written), several files in one call, and progress only on a terminal.
 set -u
 renderer="$1"
 riff="$2"
@@ -11,32 +11,98 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# --help and -h print the usage with every parameter and circuit on stdout and exit 0.
+for flag in --help -h; do
+    "$renderer" "$flag" > "$work/help" 2> "$work/stderr"
+    rc=$?
+    [ $rc -eq 0 ] || fail "$flag exits $rc"
+    [ ! -s "$work/stderr" ] || fail "$flag wrote to stderr: $(cat "$work/stderr")"
+    for id in POWER LEVEL TONELO TONEHI DIST IGAIN OGAIN MIX HQ GATE MODS DBYPASS; do
+        grep -qE "^  $id +[A-Z]" "$work/help" || fail "$flag does not list $id"
+    done
+    for circuit in "0  Default" "1  MIJ Japan" "2  808 Mod" "3  SWEDE" "4  Tarvy" "5  Zed" "6  SMM-1" "7  FX56" "8  Filth"; do
+        grep -qx "  $circuit" "$work/help" || fail "$flag does not list circuit $circuit"
+    done
+    # A switch, a value with a unit and the circuit selector, each with its range and default.
+    for row in "POWER +Power +on/off +on" "IGAIN +Input Gain +-24 to 24 dB +0 dB" "MIX +Mix +0 to 100 % +100 %" \
+               "MODS +Circuit Type +0 to 8 +0 \(Default\)"; do
+        grep -qE "^  $row\$" "$work/help" || fail "$flag lacks the row /$row/"
+    done
+done
+
+"$renderer" --version > "$work/version" 2>&1 || fail "--version exits non-zero"
+grep -qE "^ferrox-render \(Ferrox Stomp\) [0-9]+\.[0-9]+\.[0-9]+$" "$work/version" || fail "--version prints: $(cat "$work/version")"
+
+# Usage errors exit 2, failed renders 1; each prints one line naming the program and writes nothing.
 expect_error() {
-    local description="$1"; shift
+    local description="$1" expected="$2"; shift 2
     local out="$work/out-$RANDOM.wav"
     "$renderer" "$@" "$out" > "$work/stdout" 2> "$work/stderr"
     local rc=$?
-    [ $rc -ne 0 ] || fail "$description: exit code 0"
+    [ $rc -eq "$expected" ] || fail "$description: exit status $rc, expected $expected"
+    [ ! -s "$work/stdout" ] || fail "$description: wrote to stdout: $(cat "$work/stdout")"
     [ ! -e "$out" ] || fail "$description: output was written"
     [ ! -e "$out.part" ] || fail "$description: partial output left behind"
     [ "$(wc -l < "$work/stderr")" -eq 1 ] || fail "$description: expected one line on stderr, got: $(cat "$work/stderr")"
     grep -q "ferrox-render:" "$work/stderr" || fail "$description: message lacks the program name"
 }
 
-expect_error "unreadable input" "$work/missing.wav"
+expect_error "unreadable input" 1 "$work/missing.wav"
 printf 'not audio' > "$work/garbage.wav"
-expect_error "garbage input" "$work/garbage.wav"
-expect_error "unknown parameter" "$riff" --set WOBBLE=3
-expect_error "out-of-range value" "$riff" --set DIST=180
-expect_error "circuit beyond the last" "$riff" --set MODS=9
-expect_error "switch with a number" "$riff" --set HQ=maybe
-expect_error "missing preset" "$riff" --preset "$work/none.aup"
-expect_error "bad block size" "$riff" --block 0
+expect_error "garbage input" 1 "$work/garbage.wav"
+expect_error "unknown option" 2 "$riff" --bogus
+expect_error "unknown short option" 2 "$riff" -x
+expect_error "unknown parameter" 2 "$riff" --set WOBBLE=3
+expect_error "out-of-range value" 2 "$riff" --set DIST=180
+expect_error "circuit beyond the last" 2 "$riff" --set MODS=9
+expect_error "switch with a number" 2 "$riff" --set HQ=maybe
+expect_error "missing preset" 2 "$riff" --preset "$work/none.aup"
+expect_error "bad block size" 2 "$riff" --block 0
+expect_error "several inputs without an output folder" 2 "$riff" "$riff"
 
 "$renderer" "$riff" "$work/good.wav" --set MODS=4 --set "IGAIN=-6" --set HQ=on --set DIST=80 --tail 0.5 > "$work/stdout" 2>&1 \
     || fail "good render failed: $(cat "$work/stdout")"
 [ -s "$work/good.wav" ] || fail "good render wrote nothing"
 grep -q "latency compensated [1-9]" "$work/stdout" || fail "HQ render should report a compensated latency: $(cat "$work/stdout")"
+
+# Several inputs in one call render in parallel with the same settings; each output has the bytes of the same file
+# rendered alone. A file that fails is named on stderr, the others are still written, and the exit status is 1.
+mkdir -p "$work/in"
+cp "$riff" "$work/in/riff.wav"
+cp "$work/good.wav" "$work/in/other.wav"
+settings=(--set MODS=1 --set HQ=on --set DIST=70 --set GATE=30 --tail 0.3)
+for name in riff other; do
+    "$renderer" "$work/in/$name.wav" "$work/alone-$name.wav" "${settings[@]}" > /dev/null 2>&1 || fail "rendering $name alone failed"
+done
+"$renderer" "$work/in/riff.wav" "$work/in/missing.wav" "$work/in/other.wav" --out-dir "$work/batch" --jobs 2 "${settings[@]}" \
+    > "$work/stdout" 2> "$work/stderr"
+rc=$?
+[ $rc -eq 1 ] || fail "batch with a missing input: exit status $rc, expected 1"
+for name in riff other; do
+    cmp -s "$work/alone-$name.wav" "$work/batch/$name.wav" || fail "batch render of $name differs from the render alone"
+done
+[ ! -e "$work/batch/missing.wav" ] || fail "batch wrote an output for the missing input"
+[ "$(wc -l < "$work/stderr")" -eq 1 ] && grep -q "missing.wav" "$work/stderr" \
+    || fail "batch should name the missing input in one line on stderr, got: $(cat "$work/stderr")"
+[ "$(grep -c "latency compensated" "$work/stdout")" -eq 2 ] || fail "batch should report two renders: $(cat "$work/stdout")"
+mkdir -p "$work/in2"
+cp "$riff" "$work/in2/riff.wav"
+expect_error "two inputs with one output name" 2 "$work/in/riff.wav" "$work/in2/riff.wav" --out-dir "$work/batch2"
+expect_error "an output replacing its input" 2 "$work/in/riff.wav" --out-dir "$work/in"
+
+# Progress: a render of several seconds prints nothing extra into a file, but shows a percentage on a terminal.
+"$renderer" "$riff" "$work/long.wav" --tail 60 > /dev/null 2>&1 || fail "rendering the long input failed"
+long_render=("$renderer" "$work/long.wav" "$work/long-out.wav" --rate 96000 --set HQ=on)
+"${long_render[@]}" > "$work/stdout" 2> "$work/stderr" || fail "long render failed: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "progress was written to a stderr that is not a terminal: $(head -c 200 "$work/stderr")"
+started=$(date +%s%N)
+script -qec "${long_render[*]}" /dev/null < /dev/null > "$work/terminal" 2>&1 || fail "long render on a terminal failed"
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+if [ $elapsed_ms -gt 1500 ]; then
+    grep -qE "ferrox-render: [0-9]+ %" "$work/terminal" || fail "no progress on a terminal after ${elapsed_ms} ms"
+else
+    echo "note: the long render took only ${elapsed_ms} ms, too short to expect progress on a terminal"
+fi
 
 if [ $failures -eq 0 ]; then echo "render CLI: all cases passed"; fi
 exit $failures

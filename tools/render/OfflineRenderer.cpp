@@ -1,8 +1,7 @@
 #include "OfflineRenderer.h"
 
+#include "ParameterValues.h"
 #include "plugin/PluginProcessor.h"
-
-#include <iostream>
 
 namespace
 {
@@ -51,52 +50,6 @@ namespace
         }
 
         return output;
-    }
-
-    bool isSwitch (const juce::String& id)
-    {
-        return id == "POWER" || id == "HQ" || id == "DBYPASS";
-    }
-
-    /** Converts a value in host units (or on/off for switches) to the parameter's normalised value. */
-    bool toNormalised (const KT_NewFloatParameter& parameter, const juce::String& text, float& normalised, juce::String& error)
-    {
-        const auto id = parameter.getParameterID();
-        const auto lower = text.toLowerCase();
-
-        if (isSwitch (id))
-        {
-            if (lower == "on" || lower == "1")
-                normalised = 1.0f;
-            else if (lower == "off" || lower == "0")
-                normalised = 0.0f;
-            else
-            {
-                error = id + " expects on or off, got \"" + text + "\"";
-                return false;
-            }
-
-            return true;
-        }
-
-        if (text.isEmpty() || ! text.containsOnly ("0123456789.+-eE"))
-        {
-            error = id + " expects a number, got \"" + text + "\"";
-            return false;
-        }
-
-        const float value = text.getFloatValue();
-        const float start = parameter.range.start;
-        const float end = id == "MODS" ? 8.0f : parameter.range.end;
-
-        if (value < start || value > end)
-        {
-            error = id + " value " + text + " is outside " + juce::String (start) + " .. " + juce::String (end);
-            return false;
-        }
-
-        normalised = parameter.range.convertTo0to1 (value);
-        return true;
     }
 }
 
@@ -205,7 +158,7 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
 
         float normalised = 0.0f;
 
-        if (! toNormalised (*target, text, normalised, error))
+        if (! ParameterValues::toNormalised (id, text, normalised, error))
             return false;
 
         values.emplace_back (target, normalised);
@@ -241,11 +194,9 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
 
-    int produced = 0;
-    int lastProgress = -1;
-    const bool showProgress = inputLength > static_cast<int> (rate * 10.0);
+    const int totalLength = inputLength + tailLength + latency;
 
-    for (int position = 0; position < inputLength + tailLength + latency; position += options.blockSize)
+    for (int position = 0; position < totalLength; position += options.blockSize)
     {
         const int length = options.blockSize;
 
@@ -265,22 +216,9 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
         for (int ch = 0; ch < numChannels && toCopy > 0; ++ch)
             rendered.copyFrom (ch, position, block, ch, 0, toCopy);
 
-        produced = position + length;
-
-        if (showProgress)
-        {
-            const int progress = static_cast<int> (100.0 * juce::jmin (1.0, produced / static_cast<double> (inputLength + tailLength)));
-
-            if (progress / 10 != lastProgress / 10)
-            {
-                std::cerr << "\r" << options.input.getFileName() << ": " << progress << " %" << std::flush;
-                lastProgress = progress;
-            }
-        }
+        if (onProgress != nullptr)
+            onProgress (juce::jmin (1.0, (position + length) / static_cast<double> (totalLength)));
     }
-
-    if (showProgress)
-        std::cerr << std::endl;
 
     const int outputLength = inputLength + tailLength;
     juce::AudioBuffer<float> output (numChannels, outputLength);

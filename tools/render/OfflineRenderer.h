@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
+
 class FerroxAudioProcessor;
 
 /** Levels of a rendered buffer, in dBFS. */
@@ -37,6 +39,9 @@ public:
     bool run (RenderResult& result, juce::String& error);
 
     static RenderLevels measure (const juce::AudioBuffer<float>& buffer);
+
+    /** Called on the rendering thread after every block with the fraction of the audio rendered so far. */
+    std::function<void (double fractionDone)> onProgress;
 
 private:
     void preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels, double rate);

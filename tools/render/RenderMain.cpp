@@ -1,10 +1,38 @@
-// ferrox-render: runs the Ferrox Stomp processor over an audio file offline.
+// ferrox-render: runs the Ferrox Stomp processor over audio files offline.
 
+#include "BatchRenderer.h"
 #include "OfflineRenderer.h"
+#include "RenderHelp.h"
+#include "RenderProgress.h"
+#include "RenderReport.h"
 
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+
+namespace
+{
+    int renderOneFile (const RenderOptions& options)
+    {
+        OfflineRenderer renderer (options);
+        RenderProgress progress;
+        renderer.onProgress = [&progress] (double fraction) { progress.update (fraction, 0, 1); };
+
+        RenderResult result;
+        juce::String error;
+        const bool succeeded = renderer.run (result, error);
+        progress.clear();
+
+        if (! succeeded)
+        {
+            std::cerr << "ferrox-render: " << error << std::endl;
+            return 1;
+        }
+
+        std::cout << RenderReport::describe (options.output, result) << std::endl;
+        return 0;
+    }
+}
 
 int main (int argc, char* argv[])
 {
@@ -24,18 +52,20 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    OfflineRenderer renderer (*options);
-    RenderResult result;
-
-    if (! renderer.run (result, error))
+    if (options->helpRequested)
     {
-        std::cerr << "ferrox-render: " << error << std::endl;
-        return 1;
+        std::cout << RenderHelp::helpText();
+        return 0;
     }
 
-    std::cout << options->output.getFullPathName() << ": " << result.numFrames << " frames, "
-              << result.numChannels << " ch, " << result.sampleRate << " Hz, peak "
-              << juce::String (result.levels.peakDb, 1) << " dBFS, rms " << juce::String (result.levels.rmsDb, 1)
-              << " dBFS, latency compensated " << result.compensatedLatency << " samples" << std::endl;
-    return 0;
+    if (options->versionRequested)
+    {
+        std::cout << RenderHelp::versionText();
+        return 0;
+    }
+
+    if (options->isBatch())
+        return BatchRenderer (*options).run();
+
+    return renderOneFile (*options);
 }

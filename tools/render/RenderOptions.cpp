@@ -1,15 +1,58 @@
 #include "RenderOptions.h"
 
+#include "ParameterValues.h"
+
+namespace
+{
+    bool isNumber (const juce::String& text)
+    {
+        return text.trim().isNotEmpty() && text.trim().containsOnly ("0123456789.+-eE");
+    }
+
+    /** Checks the batch form's outputs: one per input, none of them replacing an input. */
+    bool checkBatchOutputs (const RenderOptions& options, juce::String& error)
+    {
+        juce::Array<juce::File> outputs;
+
+        for (const auto& input : options.inputs)
+        {
+            const auto output = options.outputFor (input);
+
+            if (outputs.contains (output))
+            {
+                error = "two inputs would both be written to " + output.getFullPathName();
+                return false;
+            }
+
+            if (options.inputs.contains (output))
+            {
+                error = "the render of " + input.getFileName() + " would replace the input " + output.getFullPathName();
+                return false;
+            }
+
+            outputs.add (output);
+        }
+
+        return true;
+    }
+}
+
 juce::String RenderOptions::usage()
 {
-    return "usage: ferrox-render IN.wav OUT.wav [--preset FILE.aup] [--set ID=VALUE ...] [--rate R] [--block N] "
-           "[--tail SECONDS]";
+    return "usage: ferrox-render IN.wav OUT.wav [OPTION...] or ferrox-render IN.wav... --out-dir DIR [OPTION...]"
+           " (--help lists the options)";
+}
+
+juce::File RenderOptions::outputFor (const juce::File& inputFile) const
+{
+    return outputFolder.getChildFile (inputFile.getFileNameWithoutExtension() + ".wav");
 }
 
 std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& arguments, juce::String& error)
 {
     RenderOptions options;
     juce::StringArray positional;
+    const auto here = juce::File::getCurrentWorkingDirectory();
 
     auto needsValue = [&] (int& i, const juce::String& flag, juce::String& value)
     {
@@ -23,22 +66,35 @@ std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& argu
         return true;
     };
 
-    auto isNumber = [] (const juce::String& text)
-    {
-        return text.trim().isNotEmpty() && text.trim().containsOnly ("0123456789.+-eE");
-    };
-
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
         juce::String value;
+
+        if (argument == "-h" || argument == "--help")
+        {
+            options.helpRequested = true;
+            return options;
+        }
+
+        if (argument == "--version")
+        {
+            options.versionRequested = true;
+            return options;
+        }
 
         if (argument == "--preset")
         {
             if (! needsValue (i, argument, value))
                 return {};
 
-            options.preset = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            options.preset = here.getChildFile (value);
+
+            if (! options.preset.existsAsFile())
+            {
+                error = "preset file not found: " + options.preset.getFullPathName();
+                return {};
+            }
         }
         else if (argument == "--set")
         {
@@ -51,10 +107,24 @@ std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& argu
                 return {};
             }
 
-            options.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
-                                           value.fromFirstOccurrenceOf ("=", false, false).trim());
+            const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto text = value.fromFirstOccurrenceOf ("=", false, false).trim();
+            float normalised = 0.0f;
+
+            // A wrong value is a usage error, found before the first file is read.
+            if (! ParameterValues::toNormalised (id, text, normalised, error))
+                return {};
+
+            options.settings.emplace_back (id, text);
         }
-        else if (argument == "--rate" || argument == "--block" || argument == "--tail")
+        else if (argument == "--out-dir")
+        {
+            if (! needsValue (i, argument, value))
+                return {};
+
+            options.outputFolder = here.getChildFile (value);
+        }
+        else if (argument == "--rate" || argument == "--block" || argument == "--tail" || argument == "--jobs")
         {
             if (! needsValue (i, argument, value))
                 return {};
@@ -87,6 +157,16 @@ std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& argu
 
                 options.blockSize = static_cast<int> (number);
             }
+            else if (argument == "--jobs")
+            {
+                if (number < 1.0 || number > 256.0)
+                {
+                    error = "--jobs must lie between 1 and 256";
+                    return {};
+                }
+
+                options.jobs = static_cast<int> (number);
+            }
             else
             {
                 if (number < 0.0 || number > 60.0)
@@ -98,9 +178,9 @@ std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& argu
                 options.tailSeconds = number;
             }
         }
-        else if (argument.startsWith ("--"))
+        else if (argument.startsWith ("-") && argument.length() > 1)
         {
-            error = "unknown option " + argument;
+            error = "unknown option " + argument + " (--help lists the options)";
             return {};
         }
         else
@@ -109,13 +189,36 @@ std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& argu
         }
     }
 
+    if (options.isBatch())
+    {
+        if (positional.isEmpty())
+        {
+            error = "--out-dir needs at least one input file";
+            return {};
+        }
+
+        for (const auto& name : positional)
+            options.inputs.add (here.getChildFile (name));
+
+        if (! checkBatchOutputs (options, error))
+            return {};
+
+        return options;
+    }
+
+    if (positional.size() > 2)
+    {
+        error = "several input files need --out-dir DIR for their outputs";
+        return {};
+    }
+
     if (positional.size() != 2)
     {
         error = usage();
         return {};
     }
 
-    options.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
-    options.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
+    options.input = here.getChildFile (positional[0]);
+    options.output = here.getChildFile (positional[1]);
     return options;
 }

@@ -1,5 +1,6 @@
 // The twelve parameters: ranges, limits, texts and the random button's eligibility.
 
+#include "plugin/ParameterTable.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +110,29 @@ TEST (Parameters, DefaultsAndEveryWriteRaisesTheChangeFlag)
         p->setValue (p->getValue());
         EXPECT_TRUE (processor.parametersChanged.load()) << i;
     }
+}
+
+TEST (Parameters, ObjectsFollowTheTableToolsRead)
+{
+    // The renderer explains and checks values from the table without creating a processor, so the table must be
+    // the processor's parameter list row for row, and its switches the parameters that read On and Off.
+    FerroxAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (static_cast<size_t> (parameters.size()), parameterTable.size());
+
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+    {
+        const auto& row = parameterTable[i];
+        auto& p = dynamic_cast<KT_NewFloatParameter&> (*parameters[static_cast<int> (i)]);
+        EXPECT_EQ (p.getParameterID(), row.id);
+        EXPECT_EQ (p.getName (64), row.name);
+        EXPECT_EQ (p.unitLabel, row.unit);
+        EXPECT_FLOAT_EQ (p.range.start, row.start);
+        EXPECT_FLOAT_EQ (p.range.end, row.end);
+        EXPECT_FLOAT_EQ (p.defaultValue, row.defaultValue);
+        EXPECT_EQ (p.getText (0.0f, 8) == "Off" && p.getText (0.5f, 8) == "On", row.isSwitch) << row.id;
+        EXPECT_EQ (findParameterDefinition (row.id), &row);
+    }
+
+    EXPECT_EQ (findParameterDefinition ("WOBBLE"), nullptr);
 }
