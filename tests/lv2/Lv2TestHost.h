@@ -71,6 +71,10 @@ public:
 
     void setControl (const std::string& symbol, float value);
     float getControl (const std::string& symbol) const;
+    uint32_t getPortIndex (const std::string& symbol) const { return controlIndices.at (symbol); }
+
+    /** The plug-in's own handle, which a UI with instance access is given. */
+    LV2_Handle getHandle() const { return lilv_instance_get_handle (instance); }
 
     /** Applies a preset's port values through lilv, as a host's preset menu does, and returns how many it applied.
         Values of a type other than atom:Float are counted in rejectedValues instead: Ardour ignores them. */
