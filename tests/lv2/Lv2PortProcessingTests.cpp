@@ -89,6 +89,32 @@ TEST (Lv2Ports, CircuitTypeSelectsACircuitByNumberUpToTheLast)
     EXPECT_EQ (maximumDifference (render ({ { "MODS", 23.0f } }), last), 0.0f) << "a number past the last circuit";
 }
 
+TEST (Lv2Ports, AStateRestoredWithoutPortValuesIsNotResetByPortsAtTheirDefaults)
+{
+    // A session saved before the parameters were ports holds only the plug-in's state: the host restores it and
+    // leaves every port at its default, which must not put the sound back to the defaults.
+    Lv2Instance original;
+    original.setControl ("OGAIN", -12.0f);
+    original.setControl ("DIST", 90.0f);
+    original.setControl ("MODS", 8.0f);
+    const auto reference = original.process (testTone());
+    ASSERT_GT (maximumDifference (reference, render ({})), 1.0e-2f);
+
+    LilvState* state = original.saveStateWithoutPorts();
+    ASSERT_NE (state, nullptr);
+
+    Lv2Instance restored;
+    restored.restoreStateWithoutPorts (state);
+    lilv_state_free (state);
+
+    EXPECT_LT (maximumDifference (restored.process (testTone()), reference), 1.0e-5f);
+
+    // Once the host moves a port, the port's value counts.
+    restored.setControl ("OGAIN", 6.0f);
+    const auto moved = restored.process (testTone());
+    EXPECT_NEAR (decibelsBetween (moved, reference), 18.0, 0.01);
+}
+
 TEST (Lv2Ports, LoadingAFactoryPresetFromTheBundleChangesTheSound)
 {
     const auto* preset = Lv2Bundle::get().preset ("09 - SWEDE Chainsaw");

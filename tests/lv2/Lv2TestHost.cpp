@@ -255,6 +255,18 @@ int Lv2Instance::restorePreset (const LilvNode* preset)
     return appliedValues;
 }
 
+LilvState* Lv2Instance::saveStateWithoutPorts()
+{
+    auto& bundle = Lv2Bundle::get();
+    return lilv_state_new_from_instance (bundle.plugin, instance, &bundle.urids.mapFeature,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+}
+
+void Lv2Instance::restoreStateWithoutPorts (const LilvState* state)
+{
+    lilv_state_restore (state, instance, nullptr, nullptr, 0, nullptr);
+}
+
 std::vector<float> Lv2Instance::process (const std::vector<float>& input)
 {
     std::vector<float> result;

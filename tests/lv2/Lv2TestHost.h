@@ -80,6 +80,12 @@ public:
         Values of a type other than atom:Float are counted in rejectedValues instead: Ardour ignores them. */
     int restorePreset (const LilvNode* preset);
 
+    /** The plug-in's own state, without port values: what a host that knew no parameter ports saved. */
+    LilvState* saveStateWithoutPorts();
+
+    /** Restores a state through the plug-in's state interface, leaving the ports as they are. */
+    void restoreStateWithoutPorts (const LilvState* state);
+
     /** Runs a mono signal through both channels, block by block, and returns the left output. */
     std::vector<float> process (const std::vector<float>& input);
 
