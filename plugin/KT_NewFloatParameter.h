@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/KT_FloatParameterBase.h"
+#include "plugin/KT_PlainValueControl.h"
 
 class FerroxAudioProcessor;
 
@@ -8,8 +9,13 @@ class FerroxAudioProcessor;
     The concrete parameter class of every Ferrox Stomp parameter. It raises its owner's change flag on every
     write and produces the texts hosts show: "On"/"Off" for switches, the active circuit's name for Circuit Type,
     and the value with one decimal and its unit for everything else.
+
+    For LV2 hosts it also describes itself in plain units (KT_NewFloatParameterPlainValues.cpp): Power, HQ and
+    Bypass Distortion as switches, Circuit Type as the choice of the nine circuits, the rest with their range and
+    unit.
 */
-class KT_NewFloatParameter : public KT_FloatParameterBase
+class KT_NewFloatParameter : public KT_FloatParameterBase,
+                             public KT_PlainValueControl
 {
 public:
     KT_NewFloatParameter (FerroxAudioProcessor& owner,
@@ -26,6 +32,14 @@ public:
     juce::String getText (float value, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
     bool isMetaParameter() const override;
+
+    juce::Range<float> getPlainRange() const override;
+    float getPlainDefault() const override;
+    Unit getPlainUnit() const override;
+    Kind getPlainKind() const override;
+    juce::StringArray getChoiceNames() const override;
+    float convertToPlain (float normalised) const override;
+    float convertFromPlain (float plainValue) const override;
 
     /** Sets the value in range units, telling the host. */
     void setDenormalisedValueNotifyingHost (float valueInRangeUnits);

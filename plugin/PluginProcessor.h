@@ -7,6 +7,7 @@
 #include "engine/filters/TptOnePole.h"
 #include "newsfeed/KT_NewsfeedProcessor.h"
 #include "plugin/DryDelayLine.h"
+#include "plugin/KT_FactoryPresetSource.h"
 #include "plugin/KT_NewFloatParameter.h"
 #include "state/KT_PluginSettings.h"
 
@@ -24,8 +25,12 @@
     engine (dry copy, latency-aligned dry/wet blend under Power and Mix, the noise gate), and the engine itself:
     two pedal circuits, the oversampler, the impulse-response convolution and two gates. The engine's three entry
     points are member functions defined in engine/EngineEntryPoints.cpp; the state document is in state/.
+
+    It also lists the factory bank for LV2 hosts, whose preset menus come from the plug-in's description
+    (state/FactoryPresetSource.cpp).
 */
-class FerroxAudioProcessor : public juce::AudioProcessor
+class FerroxAudioProcessor : public juce::AudioProcessor,
+                             public KT_FactoryPresetSource
 {
 public:
     FerroxAudioProcessor();
@@ -70,6 +75,9 @@ public:
 
     /** Parses a preset file and applies it when it holds a state document. */
     void loadPresetFile (const juce::String& path);
+
+    juce::StringArray getFactoryPresetNames() const override;
+    bool loadFactoryPreset (int index) override;
 
     /** The display name of the active circuit (the text of Circuit Type). */
     juce::String getCircuitName() const;

@@ -28,9 +28,9 @@ fi
 [ -f "$bundle_dir/Ferrox Stomp.lv2/manifest.ttl" ] || { echo "no built LV2 in $bundle_dir" >&2; exit 1; }
 export LV2_PATH="$bundle_dir:/usr/lib/lv2"
 
-# name | URI | port settings. JUCE's LV2 wrapper takes our parameters as atom messages, not control ports, so the
-# meter runs ours at its defaults (Default circuit, HQ off, gate off, stereo); the other settings are measured
-# in-process by the ferrox-benchmarks target.
+# name | URI | port settings (control port symbols, ours are the parameter IDs in real units: HQ=1, MODS=3). Ours
+# runs at its defaults (Default circuit, HQ off, gate off, stereo); the other settings are measured in-process by
+# the ferrox-benchmarks target.
 runs=(
     "Ferrox Stomp (Default, HQ off, gate off)|$ours|"
     "guitarix DS-1 (2x oversampled)|http://guitarix.sourceforge.net/plugins/gx_bossds1_#_bossds1_|DRIVE=1"
