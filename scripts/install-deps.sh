@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
     fonts-paratype fonts-font-awesome
+    jackd2 libjack-jackd2-dev
 )
 
 missing=()
