@@ -10,6 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     fonts-paratype fonts-font-awesome
     jackd2 libjack-jackd2-dev
+    dpkg-dev file lintian desktop-file-utils librsvg2-bin lilv-utils
 )
 
 missing=()
