@@ -3,6 +3,11 @@
 # the renderer as ferrox-render, their man pages, the changelog and the copyright file. Debian's own files for the
 # package are in packaging/; cmake/PackageStaging.cmake finishes the staged tree (stripping, man pages, icons).
 
+# The package ships the renderer: builds without the tools (the sanitizer builds) have no package.
+if(NOT TARGET ferrox-render)
+    return()
+endif()
+
 # Packaging installs only the four artefacts: `cpack` must not build the whole project (tests, tools) first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
