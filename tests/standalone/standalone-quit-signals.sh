@@ -16,11 +16,7 @@ for signal in TERM INT; do
     start_app "$app" "$work/$signal"
     window=$(app_window)
 
-    # The footswitch fills the middle of the 700 x 540 editor, which sits at the bottom of the window (above it are
-    # the title bar and, while the input is muted, JUCE's notice): one click turns Power off.
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" 354 $((HEIGHT - 196)) click 1
-    sleep 1
+    click_power_off "$window"
 
     if saved_plugin_state > /dev/null; then
         echo "SIG$signal: the plug-in state was saved before quitting; this test cannot tell a save on quit" >&2
@@ -34,6 +30,8 @@ for signal in TERM INT; do
 
     if [ "$status" != 0 ] || [ "$power" != 'Power="0.0"' ]; then
         echo "SIG$signal: expected exit status 0 and the state saved with Power off (the footswitch click)" >&2
+        echo "settings file and output:" >&2
+        cat "$(settings_file)" "$app_home/app.log" >&2 || true
         failures=$((failures + 1))
     fi
 done

@@ -29,6 +29,31 @@ app_window()
     return 1
 }
 
+# click_power_off WINDOW: clicks the footswitch once and waits (up to 15 s) until the power LED goes dark, so that a
+# signal sent next cannot overtake a click the app has not handled yet. The 700 x 540 editor sits at the bottom of
+# the window, 4 pixels in from the border (above it are the title bar and, while the input is muted, JUCE's notice).
+click_power_off()
+{
+    local window="$1"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local top=$((HEIGHT - 4 - 540)) led="$app_home/led-on.png" now="$app_home/led-now.png"
+    import -window "$window" -crop 16x16+346+$((top + 78)) +repage "$led"
+    # JUCE takes a click only on a component it has seen the pointer enter: a window that opens under a resting
+    # pointer (where the previous run's window was) gets no enter event, so the pointer comes in from outside.
+    xdotool mousemove 0 0
+    sleep 0.2
+    xdotool mousemove --window "$window" 354 $((top + 348))
+    sleep 0.2
+    xdotool click 1
+    for _ in $(seq 1 150); do
+        import -window "$window" -crop 16x16+346+$((top + 78)) +repage "$now"
+        [ "$(compare -metric AE "$led" "$now" null: 2>&1 | cut -d' ' -f1)" != 0 ] && return 0
+        sleep 0.1
+    done
+    echo "the power LED did not change within 15 s of the footswitch click" >&2
+    return 1
+}
+
 # stop_app SIGNAL: sends SIGNAL and sets status to the exit status (waits up to 20 s, then kills).
 stop_app()
 {
