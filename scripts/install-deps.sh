@@ -10,6 +10,8 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     fonts-paratype fonts-font-awesome
     liblilv-dev lv2-dev sordi
+    jackd2 libjack-jackd2-dev
+    dpkg-dev file lintian desktop-file-utils librsvg2-bin lilv-utils
 )
 
 missing=()

@@ -10,4 +10,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
     cd "$root/build/test"
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 900
 )
+"$root/scripts/check-package.sh" "$root/build/test"
 "$root/scripts/sanitize.sh" asan
