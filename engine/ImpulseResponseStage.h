@@ -37,7 +37,10 @@ public:
 
     bool isPrepared() const noexcept { return convolution.isPrepared(); }
 
-    /** The selected response as it runs, in taps at the prepared rate (nullptr when none is selected). */
+    /** The response chosen last (none before the first choice). */
+    std::optional<ImpulseResponses::Response> getSelected() const noexcept { return selected; }
+
+    /** The selected response as it runs (nullptr when none is selected or nothing is prepared). */
     const PartitionedResponse* getSelectedResponse() const noexcept;
 
     /** A prepared response's taps at the prepared rate (for comparisons with an exact convolution). */

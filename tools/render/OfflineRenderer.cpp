@@ -100,42 +100,6 @@ namespace
     }
 }
 
-void OfflineRenderer::preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels, double rate)
-{
-    juce::AudioBuffer<float> silence (numChannels, options.blockSize);
-    juce::MidiBuffer midi;
-
-    auto processSilence = [&]
-    {
-        silence.clear();
-        processor.processBlock (silence, midi);
-    };
-
-    // Half a second of silence first, the same length every time so that renders are repeatable: the parameters
-    // are applied, the circuit's fade-in and smoothers settle, and the circuits with an impulse response queue its
-    // load. A host plays in real time while the convolution loads on its own thread (running a unit impulse until
-    // then) and swaps the new response in at the next block after it is ready. Offline we give the loader time
-    // before the second block, so that the swap lands on the same block in every render.
-    const int preRollBlocks = static_cast<int> (std::ceil (0.5 * rate / options.blockSize));
-
-    for (int i = 0; i < preRollBlocks; ++i)
-    {
-        processSilence();
-
-        const int type = processor.getActiveCircuitType();
-
-        if ((type == 1 || type == 3) && processor.getLoadedImpulseResponseSize() <= 1)
-            juce::Thread::sleep (i == 0 ? 250 : 50);
-    }
-
-    for (int waited = 0; waited < 200 && processor.getLoadedImpulseResponseSize() <= 1
-                         && (processor.getActiveCircuitType() == 1 || processor.getActiveCircuitType() == 3); ++waited)
-    {
-        juce::Thread::sleep (50);
-        processSilence();
-    }
-}
-
 OfflineRenderer::OfflineRenderer (RenderOptions renderOptions)
     : options (std::move (renderOptions))
 {
@@ -230,8 +194,6 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
 
     for (auto& [parameter, normalised] : values)
         parameter->setValueNotifyingHost (normalised);
-
-    preRollUntilImpulseResponseIsLoaded (processor, numChannels, rate);
 
     const int inputLength = input.getNumSamples();
     const int tailLength = static_cast<int> (std::round (options.tailSeconds * rate));

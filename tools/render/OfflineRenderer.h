@@ -39,7 +39,5 @@ public:
     static RenderLevels measure (const juce::AudioBuffer<float>& buffer);
 
 private:
-    void preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels, double rate);
-
     RenderOptions options;
 };
