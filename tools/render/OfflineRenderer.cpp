@@ -197,8 +197,11 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
 
     const int inputLength = input.getNumSamples();
     const int tailLength = static_cast<int> (std::round (options.tailSeconds * rate));
-    const int latency = processor.getLatencySamples();
-    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + latency + options.blockSize);
+
+    // The processor applies the parameters, and reports the latency they bring, in its first block: the output
+    // grows by that latency once the first block is done.
+    int latency = 0;
+    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + options.blockSize);
     rendered.clear();
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
@@ -221,6 +224,12 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
         }
 
         processor.processBlock (block, midi);
+
+        if (position == 0 && processor.getLatencySamples() > 0)
+        {
+            latency = processor.getLatencySamples();
+            rendered.setSize (numChannels, inputLength + tailLength + latency + options.blockSize, true, true);
+        }
 
         const int toCopy = juce::jmin (length, rendered.getNumSamples() - position);
 
