@@ -7,11 +7,14 @@
 
 namespace
 {
-    // The head runs in the time domain on every sample; segments grow eightfold up to blocks of 4096 samples.
-    // Chosen with the convolution benchmarks (tools/benchmarks) on juce::dsp::FFT.
+    // The head runs in the time domain on every sample; segments grow eightfold, up to blocks of about a 32nd of
+    // the response, so the longest segment has some 25 to 50 partitions: products of spectra cost less here than
+    // one more segment's FFTs. Its block size is capped: the block in which it completes carries its two FFTs.
+    // Chosen with the convolution benchmarks (tools/benchmarks).
     constexpr int headLength = 128;
     constexpr int growthFactor = 8;
-    constexpr int longestBlockSize = 4096;
+    constexpr int shortestLongBlock = 1024;
+    constexpr int longestBlockCap = 8192;
 }
 
 size_t ImpulseResponseStage::maximumFileFramesFor (double sampleRate)
@@ -21,6 +24,7 @@ size_t ImpulseResponseStage::maximumFileFramesFor (double sampleRate)
 
 PartitionLayout ImpulseResponseStage::layoutFor (int responseLength)
 {
+    const int longestBlockSize = juce::jlimit (shortestLongBlock, longestBlockCap, juce::nextPowerOfTwo (responseLength / 32));
     return PartitionLayout::forLength (responseLength, headLength, growthFactor, longestBlockSize);
 }
 

@@ -31,13 +31,10 @@ PartitionLayout PartitionLayout::forLength (int responseLength, int headLength, 
 
     while (offset < responseLength)
     {
-        const int nextBlockSize = blockSize * growthFactor;
+        // The next size may start where this segment has covered up to it; the longest size runs to the end.
+        const int nextBlockSize = std::min (blockSize * growthFactor, longestBlockSize);
         Segment segment { blockSize, offset, 0 };
-
-        // Stay at this size up to where the next size may start, or to the end when that comes first or when
-        // the next size would be too long.
-        const int end = (nextBlockSize > longestBlockSize || responseLength <= nextBlockSize) ? responseLength
-                                                                                              : nextBlockSize;
+        const int end = (nextBlockSize <= blockSize || responseLength <= nextBlockSize) ? responseLength : nextBlockSize;
         segment.numPartitions = (end - offset + blockSize - 1) / blockSize;
         layout.segments.push_back (segment);
 

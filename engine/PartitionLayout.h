@@ -28,7 +28,8 @@ struct PartitionLayout
     /** The largest segment block size (the head length when there is no segment). */
     int getLongestBlockSize() const noexcept;
 
-    /** A layout for responses of up to responseLength taps: a head of headLength taps (a power of two), then
-        segments whose block sizes grow by growthFactor (a power of two) up to at most longestBlockSize. */
+    /** A layout for responses of up to responseLength taps: a head of headLength taps, then segments whose
+        block sizes grow by growthFactor up to longestBlockSize, the last of which runs to the end (all three
+        powers of two). */
     static PartitionLayout forLength (int responseLength, int headLength, int growthFactor, int longestBlockSize);
 };

@@ -4,9 +4,16 @@
 
 namespace
 {
-    constexpr int binsPerPass = 512;   // accumulator chunk that stays in the first-level cache
+    // The loops below are compiled twice, for AVX2 and for the x86-64 baseline, and the loader picks one for the
+    // machine. Both do the same float operations in the same order, so the output does not depend on the choice.
+   #if defined (__GNUC__) && defined (__x86_64__) && ! defined (__clang__)
+    #define COMPILED_FOR_AVX2_TOO __attribute__ ((target_clones ("avx2", "default")))
+   #else
+    #define COMPILED_FOR_AVX2_TOO
+   #endif
 
     /** out[i] = sum over k of taps[k] x[i - k], four taps per pass over the output. */
+    COMPILED_FOR_AVX2_TOO
     void convolveHead (const float* taps, int numTaps, const float* x, int n, float* __restrict out) noexcept
     {
         std::fill (out, out + n, 0.0f);
@@ -29,14 +36,45 @@ namespace
                 out[i] += taps[k] * x[i - k];
     }
 
-    void multiplyAccumulate (float* __restrict accRe, float* __restrict accIm,
-                             const float* __restrict xRe, const float* __restrict xIm,
-                             const float* __restrict hRe, const float* __restrict hIm, int n) noexcept
+    /** For every bin: adds the products of count input spectra (from slot firstSlot backwards, wrapping at
+        numSlots) with count consecutive response spectra, to the sums or, with startFromZero, in place of them.
+        Sixteen bins at a time are summed over all partitions in registers, so each sum is stored once instead of
+        once per partition. Spectra are blockSize real parts then blockSize imaginary parts; blockSize is a
+        multiple of 16. Slot 0 comes out wrong (it packs two real bins) and is summed separately. */
+    COMPILED_FOR_AVX2_TOO
+    void sumPartitionProducts (const float* inputSpectra, int firstSlot, int numSlots, const float* responseSpectra,
+                               int count, int blockSize, float* __restrict sumRe, float* __restrict sumIm,
+                               bool startFromZero) noexcept
     {
-        for (int k = 0; k < n; ++k)
+        const int stride = 2 * blockSize;
+
+        for (int first = 0; first < blockSize; first += 16)
         {
-            accRe[k] += xRe[k] * hRe[k] - xIm[k] * hIm[k];
-            accIm[k] += xRe[k] * hIm[k] + xIm[k] * hRe[k];
+            float re[16] = {}, im[16] = {};
+
+            if (! startFromZero)
+            {
+                std::copy (sumRe + first, sumRe + first + 16, re);
+                std::copy (sumIm + first, sumIm + first + 16, im);
+            }
+
+            for (int i = 0; i < count; ++i)
+            {
+                const int slot = firstSlot - i + (firstSlot < i ? numSlots : 0);
+                const float* __restrict xRe = inputSpectra + slot * stride + first;
+                const float* __restrict xIm = xRe + blockSize;
+                const float* __restrict hRe = responseSpectra + i * stride + first;
+                const float* __restrict hIm = hRe + blockSize;
+
+                for (int k = 0; k < 16; ++k)
+                {
+                    re[k] += xRe[k] * hRe[k] - xIm[k] * hIm[k];
+                    im[k] += xRe[k] * hIm[k] + xIm[k] * hRe[k];
+                }
+            }
+
+            std::copy (re, re + 16, sumRe + first);
+            std::copy (im, im + 16, sumIm + first);
         }
     }
 }
@@ -45,6 +83,7 @@ void PartitionedConvolution::prepare (const PartitionLayout& layoutToUse, int nu
 {
     layout = layoutToUse;
     headLength = layout.headLength;
+    jassert (juce::isPowerOfTwo (headLength) && headLength >= 16);   // every block size a multiple of 16
 
     const int longestBlock = layout.getLongestBlockSize();
     historyLength = 2 * longestBlock;
@@ -69,8 +108,14 @@ void PartitionedConvolution::prepare (const PartitionLayout& layoutToUse, int nu
         state.outputRing.assign ((size_t) ringSize, 0.0f);
         state.inputSpectra.clear();
 
+        state.pendingSums.clear();
+        state.pendingRealBins.assign (layout.segments.size(), {});
+
         for (const auto& segment : layout.segments)
+        {
             state.inputSpectra.emplace_back ((size_t) (segment.numPartitions * 2 * segment.blockSize), 0.0f);
+            state.pendingSums.emplace_back ((size_t) (2 * segment.blockSize), 0.0f);
+        }
     }
 
     segmentFfts.clear();
@@ -79,8 +124,6 @@ void PartitionedConvolution::prepare (const PartitionLayout& layoutToUse, int nu
         segmentFfts.push_back (std::make_unique<RealFft> (2 * segment.blockSize));
 
     segmentPositions.assign (layout.segments.size(), {});
-    accumulatedRe.assign ((size_t) longestBlock, 0.0f);
-    accumulatedIm.assign ((size_t) longestBlock, 0.0f);
     blockOutput.assign ((size_t) (2 * longestBlock), 0.0f);
 
     reset();
@@ -178,11 +221,20 @@ void PartitionedConvolution::runCompletedSegments (const PartitionedResponse& re
 {
     for (size_t s = 0; s < layout.segments.size(); ++s)
     {
-        // Block sizes only grow along the response: once one has not completed, no later one has.
-        if ((position & (std::uint64_t) (layout.segments[s].blockSize - 1)) != 0)
-            break;
+        const int blockSize = layout.segments[s].blockSize;
+        const int stepsPerBlock = blockSize / headLength;
+        const int step = (int) ((position & (std::uint64_t) (blockSize - 1)) / (std::uint64_t) headLength);
 
-        runSegment (s, response, numChannels);
+        if (step == 0)
+        {
+            runSegment (s, response, numChannels);
+        }
+        else
+        {
+            // Between its blocks a segment sums, a share at every head block, the products of the next block's
+            // partitions that pair with input it already has, so that no block carries all of them.
+            sumPendingPartitions (s, response, numChannels, step, stepsPerBlock);
+        }
     }
 
     if (writeIndex == historyCapacity)
@@ -192,6 +244,55 @@ void PartitionedConvolution::runCompletedSegments (const PartitionedResponse& re
 
         writeIndex = historyLength;
     }
+}
+
+void PartitionedConvolution::sumPendingPartitions (size_t segmentIndex, const PartitionedResponse& response,
+                                                   int numChannels, int step, int stepsPerBlock) noexcept
+{
+    const auto& segment = layout.segments[segmentIndex];
+    auto& segmentPosition = segmentPositions[segmentIndex];
+
+    // Partitions 1 onwards of the next block, as far as there will be input for them by then.
+    const int toSum = std::min (segmentPosition.numValidSpectra + 1, segment.numPartitions) - 1;
+    const int target = (toSum * step + stepsPerBlock - 1) / stepsPerBlock;
+    const int first = segmentPosition.partitionsSummed;
+
+    if (target <= first)
+        return;
+
+    const int blockSize = segment.blockSize;
+    const int fftSize = 2 * blockSize;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto& state = states[(size_t) ch];
+        const float* inputSpectra = state.inputSpectra[segmentIndex].data();
+        const float* responseSpectra = response.forChannel (ch).segmentSpectra[segmentIndex].data();
+        float* sums = state.pendingSums[segmentIndex].data();
+        auto& realBins = state.pendingRealBins[segmentIndex];
+
+        // Partition p of the next block pairs with the spectrum p - 1 blocks older than the newest one now.
+        int slot = segmentPosition.newestSpectrum - first;
+        slot += slot < 0 ? segment.numPartitions : 0;
+
+        sumPartitionProducts (inputSpectra, slot, segment.numPartitions, responseSpectra + (size_t) ((first + 1) * fftSize),
+                              target - first, blockSize, sums, sums + blockSize, first == 0);
+
+        if (first == 0)
+            realBins = {};
+
+        for (int p = first + 1; p <= target; ++p)
+        {
+            int pairedSlot = segmentPosition.newestSpectrum - (p - 1);
+            pairedSlot += pairedSlot < 0 ? segment.numPartitions : 0;
+            const float* x = inputSpectra + (size_t) (pairedSlot * fftSize);
+            const float* h = responseSpectra + (size_t) (p * fftSize);
+            realBins.first += x[0] * h[0];
+            realBins.second += x[blockSize] * h[blockSize];
+        }
+    }
+
+    segmentPosition.partitionsSummed = target;
 }
 
 void PartitionedConvolution::runSegment (size_t segmentIndex, const PartitionedResponse& response, int numChannels) noexcept
@@ -208,54 +309,39 @@ void PartitionedConvolution::runSegment (size_t segmentIndex, const PartitionedR
         for (auto& state : states)
             std::fill (state.history.begin() + windowStart, state.history.begin() + (writeIndex - validSamples), 0.0f);
 
-    segmentPosition.newestSpectrum = (segmentPosition.newestSpectrum + 1) % segment.numPartitions;
-    segmentPosition.numValidSpectra = std::min (segmentPosition.numValidSpectra + 1, segment.numPartitions);
-
     // This block's output is due from offset - blockSize samples after now, which is never in the past.
     const std::uint64_t outputStart = position - (std::uint64_t) blockSize + (std::uint64_t) segment.offset;
     claimRingRange (outputStart, blockSize);
     const int ringIndex = (int) (outputStart & (std::uint64_t) ringMask);
+
+    // Whatever share of the older partitions is still missing (all of it for a segment whose blocks are as short
+    // as the head), then the newest input with partition 0.
+    sumPendingPartitions (segmentIndex, response, numChannels, 1, 1);
+    const bool olderPartitionsSummed = segmentPosition.partitionsSummed > 0;
+
+    segmentPosition.newestSpectrum = (segmentPosition.newestSpectrum + 1) % segment.numPartitions;
+    segmentPosition.numValidSpectra = std::min (segmentPosition.numValidSpectra + 1, segment.numPartitions);
+    segmentPosition.partitionsSummed = 0;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto& state = states[(size_t) ch];
         float* inputSpectra = state.inputSpectra[segmentIndex].data();
         const float* responseSpectra = response.forChannel (ch).segmentSpectra[segmentIndex].data();
+        float* sums = state.pendingSums[segmentIndex].data();
+        const auto realBins = olderPartitionsSummed ? state.pendingRealBins[segmentIndex] : std::pair<float, float> {};
 
         float* newestRe = inputSpectra + (size_t) (segmentPosition.newestSpectrum * fftSize);
         fft.forward (state.history.data() + windowStart, newestRe, newestRe + blockSize);
 
-        float dc = 0.0f, nyquist = 0.0f;
+        sumPartitionProducts (inputSpectra, segmentPosition.newestSpectrum, segment.numPartitions, responseSpectra, 1,
+                              blockSize, sums, sums + blockSize, ! olderPartitionsSummed);
 
-        for (int first = 0; first < blockSize; first += binsPerPass)
-        {
-            const int count = std::min (binsPerPass, blockSize - first);
-            std::fill_n (accumulatedRe.begin() + first, count, 0.0f);
-            std::fill_n (accumulatedIm.begin() + first, count, 0.0f);
+        // Slot 0 holds two real bins (0 and blockSize), which multiply separately.
+        sums[0] = realBins.first + newestRe[0] * responseSpectra[0];
+        sums[blockSize] = realBins.second + newestRe[blockSize] * responseSpectra[blockSize];
 
-            for (int p = 0; p < segmentPosition.numValidSpectra; ++p)
-            {
-                int slot = segmentPosition.newestSpectrum - p;
-                slot += slot < 0 ? segment.numPartitions : 0;
-
-                const float* xRe = inputSpectra + (size_t) (slot * fftSize);
-                const float* hRe = responseSpectra + (size_t) (p * fftSize);
-                multiplyAccumulate (accumulatedRe.data() + first, accumulatedIm.data() + first,
-                                    xRe + first, xRe + blockSize + first,
-                                    hRe + first, hRe + blockSize + first, count);
-
-                if (first == 0)
-                {
-                    // Slot 0 holds two real bins (0 and blockSize), which multiply separately.
-                    dc += xRe[0] * hRe[0];
-                    nyquist += xRe[blockSize] * hRe[blockSize];
-                }
-            }
-        }
-
-        accumulatedRe[0] = dc;
-        accumulatedIm[0] = nyquist;
-        fft.inverseScaledBySize (accumulatedRe.data(), accumulatedIm.data(), blockOutput.data());
+        fft.inverseScaledBySize (sums, sums + blockSize, blockOutput.data());
 
         // Overlap-save: the second half of the block is the linear convolution.
         float* pending = state.outputRing.data() + ringIndex;

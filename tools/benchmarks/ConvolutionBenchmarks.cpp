@@ -156,5 +156,5 @@ BENCHMARK (juceConvolution)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96
 BENCHMARK (impulseResponseStageWorstBlock)->ArgName ("rate")->Arg (48000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (partitioning)
     ->ArgNames ({ "head", "growth", "longest" })
-    ->ArgsProduct ({ { 32, 64, 128, 256 }, { 4, 8, 16 }, { 1024, 4096, 16384 } })
+    ->ArgsProduct ({ { 64, 128, 256 }, { 4, 8, 16 }, { 1024, 4096, 8192 } })
     ->Unit (benchmark::kMicrosecond);
