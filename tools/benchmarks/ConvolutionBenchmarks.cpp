@@ -65,6 +65,20 @@ namespace
         reportPerSamplePerChannel (state, 2);
     }
 
+    /** What prepareToPlay spends on the stage at a new rate: both responses decoded, resampled, normalised and
+        partitioned. Arg: sample rate. */
+    void impulseResponseStagePrepare (benchmark::State& state)
+    {
+        const double rate = static_cast<double> (state.range (0));
+
+        for (auto _ : state)
+        {
+            ImpulseResponseStage stage;
+            stage.prepare (rate, blockSize, 2);
+            benchmark::DoNotOptimize (stage.getPreparedTaps (ImpulseResponses::Response::a).getReadPointer (0));
+        }
+    }
+
     /** The same response through JUCE's own convolution, as the plug-in ran it before. Arg: sample rate. */
     void juceConvolution (benchmark::State& state)
     {
@@ -153,6 +167,7 @@ namespace
 
 BENCHMARK (impulseResponseStage)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (juceConvolution)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (impulseResponseStagePrepare)->ArgName ("rate")->Arg (48000)->Arg (192000)->Unit (benchmark::kMillisecond);
 BENCHMARK (impulseResponseStageWorstBlock)->ArgName ("rate")->Arg (48000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (partitioning)
     ->ArgNames ({ "head", "growth", "longest" })
