@@ -175,20 +175,13 @@ void FerroxAudioProcessor::processEngine (juce::dsp::AudioBlock<float> block)
 
     const int type = activeCircuitType.load (std::memory_order_relaxed);
 
-    if ((type == 1 || type == 3) && convolutionPrepared)
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+    if (type == 1 || type == 3)
+        convolution.process (block);
 }
 
 void FerroxAudioProcessor::loadImpulseResponse (int type)
 {
-    // Both embedded responses have a stream made at construction; a load only points at the chosen one, so the
-    // audio thread does not allocate one here.
-    impulseResponseStream = impulseResponseStreams[type == 1 ? 0 : 1].get();
-
-    const auto maximumLength = static_cast<size_t> (std::nearbyint (0.5 * lastSampleRate));
-    convolution.loadImpulseResponse (impulseResponseStream->getData(), impulseResponseStream->getDataSize(),
-                                     juce::dsp::Convolution::Stereo::yes,
-                                     juce::dsp::Convolution::Trim::no,
-                                     maximumLength,
-                                     juce::dsp::Convolution::Normalise::yes);
+    // Both responses were prepared for the host rate in prepareToPlay: choosing one allocates nothing, and it
+    // runs from the next sample on, from silence, as the circuit fades in after the switch.
+    convolution.select (type == 1 ? ImpulseResponses::Response::a : ImpulseResponses::Response::b);
 }

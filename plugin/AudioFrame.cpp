@@ -13,9 +13,7 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     preparedMaximumBlockSize = maxBlock;
     dryBuffer.setSize (2, maxBlock);
     oversampling->initProcessing (static_cast<size_t> (maxBlock));
-    convolution.prepare ({ sampleRate, static_cast<juce::uint32> (maxBlock),
-                           static_cast<juce::uint32> (juce::jmax (1, numChannels)) });
-    convolutionPrepared = true;
+    convolution.prepare (sampleRate, maxBlock, juce::jmax (1, numChannels));
 
     const bool rateChanged = std::not_equal_to<double>() (sampleRate, lastSampleRate);
     lastSampleRate = sampleRate;
@@ -84,7 +82,7 @@ void FerroxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         return;
     }
 
-    // A host block beyond the prepared maximum would overrun the oversampler's and the convolution's buffers.
+    // A host block beyond the prepared maximum would overrun the oversampler's buffers.
     for (int start = 0; start < numSamples; start += preparedMaximumBlockSize)
     {
         const int length = juce::jmin (preparedMaximumBlockSize, numSamples - start);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DiodeTableBank.h"
+#include "engine/ImpulseResponseStage.h"
 #include "engine/KeyedNoiseGate.h"
 #include "engine/OnePoleSmoother.h"
 #include "engine/PedalCircuit.h"
@@ -144,10 +145,7 @@ private:
     float savedToneHigh = 0.5f;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
     bool oversamplingEnabled = false;
-    juce::dsp::Convolution convolution;
-    bool convolutionPrepared = false;
-    std::array<std::unique_ptr<juce::MemoryInputStream>, 2> impulseResponseStreams;   // responses A and B
-    juce::MemoryInputStream* impulseResponseStream = nullptr;                          // the one loaded last
+    ImpulseResponseStage convolution;
 
     void prepareEngine (double designRate);
     void updateEngine();
@@ -169,9 +167,9 @@ public:
 
     int getActiveCircuitType() const noexcept { return activeCircuitType.load (std::memory_order_relaxed); }
 
-    /** Length of the impulse response the convolution is running (a unit impulse, length 1, until the first
-        load has arrived). Offline tools wait for it, since the convolution loads on its own thread. */
-    int getLoadedImpulseResponseSize() const { return convolution.getCurrentIRSize(); }
+    /** The impulse response the convolution runs while the active circuit is one with a response (none before
+        the first such circuit has been chosen). */
+    std::optional<ImpulseResponses::Response> getSelectedImpulseResponse() const noexcept { return convolution.getSelected(); }
 
 private:
     static BusesProperties makeBusesProperties();

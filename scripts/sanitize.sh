@@ -5,7 +5,7 @@
 #         suite in build/asan, run with ctest under Xvfb. Any report fails the run.
 #   tsan  ThreadSanitizer build in build/tsan of the threading tests (ferrox_thread_tests): the processor's audio,
 #         host-automation and message threads together, with knob turns and state save/restore on the message
-#         thread, the editor opening and closing, the convolution's loader thread kept busy by circuit switches,
+#         thread, the editor opening and closing, circuit switches in and out of the impulse-response circuits,
 #         and the processors' news threads. FERROX_THREADS_SECONDS sets its length (default 20). Then the news feed's
 #         tests from the unit suite: the news thread against a real HTTP server on loopback.
 #

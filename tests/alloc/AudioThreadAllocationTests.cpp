@@ -1,6 +1,6 @@
 // Heap allocations on the audio thread, counted by the test executable's allocator wrappers: after the first
 // block, processing with every parameter automated each block allocates nothing, and neither do circuit and HQ
-// switches, apart from what JUCE's Convolution does when an impulse response is queued (counted and printed).
+// switches, including switches to the circuits with an impulse response.
 
 #include "AllocationCounter.h"
 #include "plugin/PluginProcessor.h"
@@ -53,7 +53,7 @@ namespace
             return watch.counted();
         }
 
-        /** Lets the engine settle (fade-ins, an impulse response arriving from the loader thread). */
+        /** Lets the engine settle (fade-ins, smoothers). */
         void settle (int numBlocks = 200)
         {
             for (int b = 0; b < numBlocks; ++b)
@@ -186,7 +186,7 @@ TEST (AudioThreadAllocations, HQSwitchesAllocateNothing)
     }
 }
 
-TEST (AudioThreadAllocations, CircuitSwitchesAllocateOnlyForTheImpulseResponseLoad)
+TEST (AudioThreadAllocations, CircuitSwitchesAllocateNothingIncludingThoseWithAnImpulseResponse)
 {
     for (float hq : { 0.0f, 1.0f })
     {
@@ -196,7 +196,6 @@ TEST (AudioThreadAllocations, CircuitSwitchesAllocateOnlyForTheImpulseResponseLo
         audio.settle();
 
         AllocationCounter::Counts withoutResponse, withResponse;
-        int switchesWithResponse = 0;
 
         for (int round = 0; round < 3; ++round)
         {
@@ -206,7 +205,6 @@ TEST (AudioThreadAllocations, CircuitSwitchesAllocateOnlyForTheImpulseResponseLo
                 auto counts = audio.processBlock (maximumBlockSize,
                                                   [&] { audio.automate (*audio.processor.circuitType, normalised); });
 
-                // The blocks after a switch, while the loader thread prepares and hands over a new response.
                 for (int b = 0; b < 40; ++b)
                 {
                     const auto more = audio.processBlock (maximumBlockSize);
@@ -218,16 +216,12 @@ TEST (AudioThreadAllocations, CircuitSwitchesAllocateOnlyForTheImpulseResponseLo
                 auto& bucket = (type == 1 || type == 3) ? withResponse : withoutResponse;
                 bucket.allocations += counts.allocations;
                 bucket.releases += counts.releases;
-                switchesWithResponse += (type == 1 || type == 3) ? 1 : 0;
             }
         }
 
         EXPECT_EQ (withoutResponse.allocations, 0) << describe (withoutResponse);
         EXPECT_EQ (withoutResponse.releases, 0) << describe (withoutResponse);
-
-        // JUCE's Convolution is allowed to allocate when a response is queued and handed over; report how much.
-        std::cout << "[ figures  ] " << (hq > 0.5f ? "HQ on" : "HQ off") << ": " << switchesWithResponse
-                  << " switches to circuits 1 and 3 cost " << describe (withResponse) << " on the audio thread"
-                  << std::endl;
+        EXPECT_EQ (withResponse.allocations, 0) << describe (withResponse);
+        EXPECT_EQ (withResponse.releases, 0) << describe (withResponse);
     }
 }

@@ -258,9 +258,7 @@ namespace
                   << editorsOpened << " editors, largest |output| " << report.largestOutput << std::endl;
     }
 
-    /** Heap in use at a fixed configuration: stereo at 48 kHz, block 512, HQ off, circuit 1, editor closed.
-        Circuit 1 makes the convolution hold the same impulse response at every measurement: the circuits without
-        one keep whichever response was loaded last (or none), and that alone moves the figure by megabytes. */
+    /** Heap in use at a fixed configuration: stereo at 48 kHz, block 512, HQ off, circuit 1, editor closed. */
     size_t heapAtRest (juce::AudioPluginInstance& plugin)
     {
         for (auto* parameter : plugin.getParameters())
@@ -274,17 +272,13 @@ namespace
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
 
-        // Twice: the response loads on the convolution's own thread, then crossfades in over later blocks.
-        for (int round = 0; round < 2; ++round)
+        for (int b = 0; b < 50; ++b)
         {
-            for (int b = 0; b < 50; ++b)
-            {
-                buffer.clear();
-                plugin.processBlock (buffer, midi);
-            }
-
-            dispatchFor (200);
+            buffer.clear();
+            plugin.processBlock (buffer, midi);
         }
+
+        dispatchFor (200);
 
         return heapInUse();
     }
@@ -295,7 +289,7 @@ namespace
     {
         const auto seconds = stressSeconds();
 
-        // A short first round brings every lazily built resource into being (typefaces, tables, the loader thread).
+        // A short first round brings every lazily built resource into being (typefaces, tables).
         AudioReport warmUp;
         stress (plugin, juce::jmin (10.0, seconds / 4.0), warmUp, editorsOpened);
         EXPECT_TRUE (warmUp.firstNonFinite.isEmpty()) << warmUp.firstNonFinite;

@@ -53,42 +53,6 @@ namespace
     }
 }
 
-void OfflineRenderer::preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels, double rate)
-{
-    juce::AudioBuffer<float> silence (numChannels, options.blockSize);
-    juce::MidiBuffer midi;
-
-    auto processSilence = [&]
-    {
-        silence.clear();
-        processor.processBlock (silence, midi);
-    };
-
-    // Half a second of silence first, the same length every time so that renders are repeatable: the parameters
-    // are applied, the circuit's fade-in and smoothers settle, and the circuits with an impulse response queue its
-    // load. A host plays in real time while the convolution loads on its own thread (running a unit impulse until
-    // then) and swaps the new response in at the next block after it is ready. Offline we give the loader time
-    // before the second block, so that the swap lands on the same block in every render.
-    const int preRollBlocks = static_cast<int> (std::ceil (0.5 * rate / options.blockSize));
-
-    for (int i = 0; i < preRollBlocks; ++i)
-    {
-        processSilence();
-
-        const int type = processor.getActiveCircuitType();
-
-        if ((type == 1 || type == 3) && processor.getLoadedImpulseResponseSize() <= 1)
-            juce::Thread::sleep (i == 0 ? 250 : 50);
-    }
-
-    for (int waited = 0; waited < 200 && processor.getLoadedImpulseResponseSize() <= 1
-                         && (processor.getActiveCircuitType() == 1 || processor.getActiveCircuitType() == 3); ++waited)
-    {
-        juce::Thread::sleep (50);
-        processSilence();
-    }
-}
-
 OfflineRenderer::OfflineRenderer (RenderOptions renderOptions)
     : options (std::move (renderOptions))
 {
@@ -184,12 +148,13 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     for (auto& [parameter, normalised] : values)
         parameter->setValueNotifyingHost (normalised);
 
-    preRollUntilImpulseResponseIsLoaded (processor, numChannels, rate);
-
     const int inputLength = input.getNumSamples();
     const int tailLength = static_cast<int> (std::round (options.tailSeconds * rate));
-    const int latency = processor.getLatencySamples();
-    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + latency + options.blockSize);
+
+    // The processor applies the parameters, and reports the latency they bring, in its first block: the output
+    // grows by that latency once the first block is done.
+    int latency = 0;
+    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + options.blockSize);
     rendered.clear();
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
@@ -210,6 +175,12 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
         }
 
         processor.processBlock (block, midi);
+
+        if (position == 0 && processor.getLatencySamples() > 0)
+        {
+            latency = processor.getLatencySamples();
+            rendered.setSize (numChannels, inputLength + tailLength + latency + options.blockSize, true, true);
+        }
 
         const int toCopy = juce::jmin (length, rendered.getNumSamples() - position);
 

@@ -44,7 +44,5 @@ public:
     std::function<void (double fractionDone)> onProgress;
 
 private:
-    void preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor& processor, int numChannels, double rate);
-
     RenderOptions options;
 };

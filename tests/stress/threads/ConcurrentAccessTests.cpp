@@ -1,7 +1,7 @@
 // The processor's threads together, in-process so that ThreadSanitizer sees every access (scripts/sanitize.sh
 // runs this executable in a TSan build): the audio thread processes while a host thread automates every
 // parameter, the message thread turns knobs, saves and restores the state and opens and closes the editor, and
-// circuit switches to types 1 and 3 keep the convolution's loader thread busy.
+// circuit switches to types 1 and 3 switch the impulse-response stage.
 
 #include "plugin/PluginProcessor.h"
 

@@ -54,38 +54,6 @@ namespace
         return 10.0 * std::log10 (sum / juce::jmax (1, count) + 1.0e-30);
     }
 
-    /** A host plays on while the convolution loads its response on a thread of its own; a test waits for it
-        (and for the crossfade to it) with silent blocks, so that what it measures is the preset's sound. */
-    void settleImpulseResponse (FerroxAudioProcessor& processor, int blockSize)
-    {
-        juce::AudioBuffer<float> silence (2, blockSize);
-        juce::MidiBuffer midi;
-        silence.clear();
-        processor.processBlock (silence, midi);
-
-        const int type = processor.getActiveCircuitType();
-
-        if (type != 1 && type != 3)
-            return;
-
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-
-        while (processor.getLoadedImpulseResponseSize() == 0 && juce::Time::getMillisecondCounter() < deadline)
-        {
-            juce::Thread::sleep (1);
-            silence.clear();
-            processor.processBlock (silence, midi);
-        }
-
-        ASSERT_GT (processor.getLoadedImpulseResponseSize(), 0);
-
-        for (int i = 0; i < (int) std::ceil (0.2 * processor.getSampleRate() / blockSize); ++i)
-        {
-            silence.clear();
-            processor.processBlock (silence, midi);
-        }
-    }
-
     juce::File installBank (const TemporaryHome& home)
     {
         const auto presets = home.getFolder().getChildFile ("Presets");
@@ -181,8 +149,6 @@ TEST (PresetFactoryBank, EveryPresetRendersAGuitarAtASensibleLevelWithoutNaN)
         ASSERT_EQ (processor.presetName + ".aup", name);
 
         juce::MidiBuffer midi;
-        settleImpulseResponse (processor, blockSize);
-
         juce::AudioBuffer<float> output (input);
 
         for (int start = 0; start < output.getNumSamples(); start += blockSize)
