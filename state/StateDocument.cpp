@@ -54,8 +54,6 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
 {
     using namespace DocumentReading;
 
-    stateLoadedBeforeFirstPrepare = firstPrepare;
-
     if (! hasTagIgnoringCase (element, rootTag))
         return;
 
@@ -76,7 +74,9 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
 
         double isHQ = 0.0;
         readFiniteNumber (element, "isHQ", isHQ);
-        hq->setValue (toNormalised (isHQ));
+        // The host is told, as for every other parameter: nothing else will tell it later, and a host that does
+        // not hear of the restored HQ shows (and may send back) the value it had before.
+        hq->setValueNotifyingHost (toNormalised (isHQ));
     }
 
     const auto& parameters = getParameters();
