@@ -57,6 +57,11 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
     if (! hasTagIgnoringCase (element, rootTag))
         return;
 
+    // Whatever brought this document (a preset chosen, stepped to or reverted, the INIT preset, the host restoring
+    // its project), the preset now sounds as it was saved: it is no longer modified.
+    if (settings != nullptr)
+        settings->presetModified = false;
+
     presetName = element.getStringAttribute ("presetName");
     loadedMajorVersion = parseLeadingInteger (element.getStringAttribute ("majorVersion"));
     loadedMinorVersion = parseLeadingInteger (element.getStringAttribute ("minorVersion"));
