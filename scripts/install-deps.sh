@@ -8,6 +8,8 @@ packages=(
     juce-modules-source libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
+    # what the VST3 validators that scripts/test.sh runs need at run time
+    libasound2 libfreetype6 libpng16-16 libjpeg62-turbo
     fonts-paratype fonts-font-awesome
 )
 
