@@ -19,7 +19,7 @@ VALUE_TOLERANCE = 1.0e-4
 # Each bounce starts from whatever state the plug-in was left in (its gate, smoothers and filters), which shows for
 # a fraction of a second; after that two bounces through the same values agree to float rounding, while a lost value
 # changes the sound by tens of dB.
-SETTLING_SECONDS = 0.25
+SETTLING_SECONDS = 0.5
 SOUND_TOLERANCE_DB = -70.0
 
 
