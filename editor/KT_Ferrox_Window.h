@@ -30,8 +30,9 @@ class KT_NewFloatParameter;
     move relative to the art.
 
     The canvas writes the parameters when the user works a control. Nothing listens to the parameters: every
-    50 ms the editor calls refreshFromProcessor, which copies parameter values, the engine's circuit type and the
-    parameter locks into the controls without notifying anyone, so a host change never reads as a user edit.
+    50 ms the editor calls refreshFromProcessor, which copies parameter values, the engine's circuit type, the
+    parameter locks and the preset's modified mark into the controls without notifying anyone, so a host change
+    never reads as a user edit.
 */
 class KT_Ferrox_Window : public juce::Component,
                          public juce::Slider::Listener,
@@ -182,6 +183,7 @@ private:
     void synchroniseParameterLocks();
     void copyValuesIntoControls();
     void applyDriveKnobBypass();
+    void showPresetModifiedMark();
     void refreshCaptions();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KT_Ferrox_Window)

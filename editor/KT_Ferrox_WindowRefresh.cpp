@@ -23,6 +23,7 @@ void KT_Ferrox_Window::refreshFromProcessor()
 
     copyValuesIntoControls();
     applyDriveKnobBypass();
+    showPresetModifiedMark();
     refreshCaptions();
 }
 
@@ -90,6 +91,18 @@ void KT_Ferrox_Window::applyDriveKnobBypass()
 
     if (! (parameter->getValue() == target))
         parameter->setValueNotifyingHost (target);
+}
+
+void KT_Ferrox_Window::showPresetModifiedMark()
+{
+    // A preset load or a host restore clears the mark wherever it happens; the name shows that at the next tick.
+    if (processor->settings == nullptr)
+        return;
+
+    const bool modified = processor->settings->presetModified;
+
+    if (modified != presetMenu.presetModifiedMark)
+        presetMenu.setPresetModified (modified);
 }
 
 void KT_Ferrox_Window::refreshCaptions()

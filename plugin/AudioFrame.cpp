@@ -29,33 +29,18 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     if (! diodeTables[1].isBuiltFor (sampleRate * 2.0))
         diodeTables[1].build (sampleRate * 2.0);
 
-    if (firstPrepare)
+    // Nothing is sent to the host from here. JUCE's VST3 wrapper reports a value sent now as an output parameter
+    // change at the next process call, which comes after the host has restored its project or set a value of its
+    // own; any value sent here could only replace that newer value with an older one. The host already reads the
+    // current values from the plug-in; the engine, designed anew, takes all of them at once.
+    if (firstPrepare || rateChanged)
     {
         prepareEngine (oversamplingEnabled ? sampleRate * 2.0 : sampleRate);
+        parametersChanged = true;
         updateEngine();
         reset();
-        resendParameterValues (stateLoadedBeforeFirstPrepare);
         firstPrepare = false;
     }
-    else if (rateChanged)
-    {
-        prepareEngine (oversamplingEnabled ? sampleRate * 2.0 : sampleRate);
-        updateEngine();
-        reset();
-        resendParameterValues (true);
-    }
-}
-
-void FerroxAudioProcessor::resendParameterValues (bool useCurrentValues)
-{
-    // Remember every value first: re-sending one parameter must not be affected by another.
-    juce::Array<float> values;
-
-    for (auto* parameter : getParameters())
-        values.add (useCurrentValues ? parameter->getValue() : parameter->getDefaultValue());
-
-    for (int i = 0; i < getParameters().size(); ++i)
-        getParameters()[i]->setValueNotifyingHost (values[i]);
 }
 
 void FerroxAudioProcessor::releaseResources()

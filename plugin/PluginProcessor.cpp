@@ -95,7 +95,6 @@ void FerroxAudioProcessor::createParameters()
         lock = false;
 
     firstPrepare = true;
-    stateLoadedBeforeFirstPrepare = false;
 
     for (auto* parameter : { power, inputGainParameter, outputGainParameter, mix, hq, noiseGate, bypassDistortion })
         parameter->isRandomisable = false;

@@ -92,7 +92,6 @@ public:
     std::unique_ptr<KT_PluginSettings> settings;
     float currentPresetIndex = 0.0f;
     bool firstPrepare = true;
-    bool stateLoadedBeforeFirstPrepare = false;
     juce::String presetName;
     int newCurrentWidth = 700;
     int newCurrentHeight = 540;
@@ -131,7 +130,6 @@ private:
     void processSlice (juce::AudioBuffer<float>& buffer);
     void blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
     void applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
-    void resendParameterValues (bool useCurrentValues);
 
     //==============================================================================
     // Engine (engine/EngineEntryPoints.cpp)

@@ -8,6 +8,8 @@ packages=(
     juce-modules-source libx11-dev libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
+    # what the VST3 validators that scripts/test.sh runs need at run time
+    libasound2 libfreetype6 libpng16-16 libjpeg62-turbo
     fonts-paratype fonts-font-awesome
     liblilv-dev lv2-dev sordi
     jackd2 libjack-jackd2-dev

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <vector>
 
 /**
@@ -86,7 +87,10 @@ public:
 
     juce::String settingsFileName;
     juce::String initPresetPath;
-    bool presetModified = false;
+
+    /** The preset's modified mark: set by the user's changes in the editor, cleared by every preset load and host
+        restore, which may arrive on a host thread while the editor reads the mark. */
+    std::atomic<bool> presetModified { false };
 
     bool newsfeedDisabled = false;
     bool guiSizeSaved = false;

@@ -54,10 +54,13 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
 {
     using namespace DocumentReading;
 
-    stateLoadedBeforeFirstPrepare = firstPrepare;
-
     if (! hasTagIgnoringCase (element, rootTag))
         return;
+
+    // Whatever brought this document (a preset chosen, stepped to or reverted, the INIT preset, the host restoring
+    // its project), the preset now sounds as it was saved: it is no longer modified.
+    if (settings != nullptr)
+        settings->presetModified = false;
 
     presetName = element.getStringAttribute ("presetName");
     loadedMajorVersion = parseLeadingInteger (element.getStringAttribute ("majorVersion"));
@@ -76,7 +79,9 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
 
         double isHQ = 0.0;
         readFiniteNumber (element, "isHQ", isHQ);
-        hq->setValue (toNormalised (isHQ));
+        // The host is told, as for every other parameter: nothing else will tell it later, and a host that does
+        // not hear of the restored HQ shows (and may send back) the value it had before.
+        hq->setValueNotifyingHost (toNormalised (isHQ));
     }
 
     const auto& parameters = getParameters();

@@ -10,13 +10,15 @@ class KT_PluginSettings;
 
 namespace quorvia
 {
-/** The settings window's top-level window. Its close button only hides it, exactly like Cancel. */
+/** The settings window's top-level window. Its close button only hides it, exactly like Cancel. It has a window on
+    the desktop only while it is shown. */
 class KT_SettingsDocumentWindow : public juce::DocumentWindow
 {
 public:
     KT_SettingsDocumentWindow();
 
     void closeButtonPressed() override;
+    void visibilityChanged() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KT_SettingsDocumentWindow)

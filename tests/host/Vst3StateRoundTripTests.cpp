@@ -10,7 +10,6 @@ TEST (Vst3Host, SavedStateRestoresEveryParameterInAFreshInstance)
     ASSERT_NE (original, nullptr);
     original->prepareToPlay (44100.0, 256);
 
-    // Hosts set parameters after the first prepare, which re-sends every value.
     const std::pair<const char*, float> values[] = {
         { "Power", 0.0f },       { "Level", 0.8f },       { "Tone Low", 0.3f }, { "Tone Hi", 0.6f },
         { "Dist", 0.9f },        { "Input Gain", 0.25f }, { "Output Gain", 0.7f }, { "Mix", 0.4f },

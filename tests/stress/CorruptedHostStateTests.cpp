@@ -91,7 +91,7 @@ namespace
             if (plugin == nullptr)
                 return;
 
-            // The first blocks echo the values that our first prepareToPlay sends to the host: let them pass.
+            // A couple of blocks first, as a host runs an instance before the user changes anything.
             plugin->prepareToPlay (sampleRate, blockSize);
             settle (*plugin);
             setValues (*plugin, true);

@@ -286,7 +286,7 @@ TEST (EditorControls, RandomiseSkipsLockedAndFixedParametersAndDrawsOneNumberFor
         c.randomiser.setSeed (seed);
         p.settings->presetModified = false;
         c.randButton->triggerClick();
-        EXPECT_TRUE (runUntil ([&p] { return p.settings->presetModified; }));
+        EXPECT_TRUE (runUntil ([&p] { return p.settings->presetModified.load(); }));
         return StateTestSupport::parameterValues (p);
     };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using EditorDialogSupport::chooseMenuItems;
 using EditorDialogSupport::clickToOpen;
 using EditorDialogSupport::FakeDialogs;
@@ -195,4 +197,54 @@ TEST (SettingsWindow, SaveWritesTheSettingsAndAsksForARestartWhileCancelAndClose
     content.presetsPathRow.browseButton.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (content.presetsPathRow.currentPath, chosen.getFullPathName() + "/");
+}
+
+TEST (SettingsWindow, HasANativeWindowOnlyWhileItIsOpen)
+{
+    // Every top-level window on the screen has a native peer: count them.
+    const auto nativeWindows = [] { return juce::ComponentPeer::getNumPeers(); };
+    const auto before = nativeWindows();
+
+    {
+        StateTestSupport::TemporaryHome home;
+        FerroxAudioProcessor processor;
+        auto editor = std::make_unique<FerroxAudioProcessorEditor> (processor);
+        EXPECT_EQ (nativeWindows(), before) << "building the editor opens no window of its own";
+
+        // The host puts the editor in its window.
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_EQ (nativeWindows(), before + 1);
+
+        auto& canvas = editor->getCanvas();
+        EditorDialogSupport::installFakeDialogs (canvas);
+        auto& window = *canvas.settingsWindow.documentWindow;
+        auto& content = canvas.settingsWindow.settingsContent;
+
+        // Opened and closed each way: one window while open, none after.
+        const std::pair<const char*, std::function<void()>> closings[] = {
+            { "Cancel", [&content] { content.cancelButton.triggerClick(); } },
+            { "close button", [&window] { window.closeButtonPressed(); } },
+            { "Save", [&content] { content.saveButton.triggerClick(); } },
+        };
+
+        for (const auto& [how, close] : closings)
+        {
+            ASSERT_TRUE (chooseFromLogoMenu (canvas, { "Settings" })) << how;
+            EXPECT_EQ (nativeWindows(), before + 2) << how;
+            EXPECT_TRUE (window.isShowing()) << how;
+            EXPECT_TRUE (window.isAlwaysOnTop()) << how;
+
+            close();
+            EXPECT_TRUE (runUntil ([&] { return nativeWindows() == before + 1; })) << how;
+            EXPECT_FALSE (window.isOnDesktop()) << how;
+        }
+
+        // Closing the editor with the settings open closes both.
+        ASSERT_TRUE (chooseFromLogoMenu (canvas, { "Settings" }));
+        EXPECT_EQ (nativeWindows(), before + 2);
+        editor = nullptr;
+    }
+
+    EXPECT_EQ (nativeWindows(), before);
 }

@@ -403,3 +403,41 @@ TEST (PresetBar, LocksSurviveReopeningAndHoldAgainstRandomAndPresetLoads)
     ASSERT_TRUE (bar.choose ({ "A", "p1" }));
     EXPECT_TRUE (runUntil ([&] { return bar.level() == PresetBar::levelOf (0); }));
 }
+
+TEST (PresetBar, TheRefreshShowsTheMarkThatEveryLoadClearsButNotHostAutomation)
+{
+    PresetBar bar (threePresets, "p2");
+    auto& p = *bar.processor;
+    const auto markShown = [&bar] { return bar.box().getText().endsWith ("*"); };
+
+    bar.canvas().sliderDragStarted (bar.canvas().distLevelSlider.get());
+    bar.settle();
+    ASSERT_EQ (bar.box().getText(), "p2*");
+
+    // Host automation leaves the mark as it is, over several refresh ticks.
+    p.level->setValueNotifyingHost (0.9f);
+    p.circuitType->setValue (0.1f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (bar.box().getText(), "p2*");
+
+    // The host restores its project with the editor open: the next refresh shows the name without the mark.
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (runUntil ([&] { return ! markShown(); })) << bar.box().getText();
+    EXPECT_EQ (bar.box().getText(), "p2");
+    EXPECT_FALSE (p.settings->presetModified);
+
+    // A preset chosen after a change shows unmarked, and so does the next editor.
+    bar.canvas().sliderDragStarted (bar.canvas().distLevelSlider.get());
+    bar.settle();
+    ASSERT_TRUE (markShown());
+    ASSERT_TRUE (bar.choose ({ "A", "p3" }));
+    EXPECT_TRUE (runUntil ([&] { return bar.level() == PresetBar::levelOf (2); }));
+    bar.settle();
+    EXPECT_EQ (bar.box().getText(), "p3");
+    EXPECT_FALSE (p.settings->presetModified);
+
+    bar.openEditor();
+    EXPECT_EQ (bar.box().getText(), "p3");
+}

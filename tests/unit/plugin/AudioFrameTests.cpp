@@ -1,4 +1,5 @@
-// The real-time frame: dry path, Power and Mix crossfades, latency alignment, re-send rules, bypass and guards.
+// The real-time frame: dry path, Power and Mix crossfades, latency alignment, what preparing keeps, bypass and
+// guards.
 
 #include "plugin/PluginProcessor.h"
 
@@ -113,26 +114,41 @@ TEST (AudioFrame, HQDelaysTheDryPathByTheOversamplerLatencyPlusOne)
     EXPECT_EQ (undelayed.getSample (0, 1500), stereo.getSample (0, 1500));
 }
 
-TEST (AudioFrame, ParameterValuesAreResentOnlyOnFirstPrepareAndRateChanges)
+TEST (AudioFrame, PreparingSendsNothingToTheHostAndKeepsEveryValue)
 {
+    // Values set before the first prepare (a host restore, the INIT preset) stay through every prepare, at the
+    // same rate or a new one, and the host hears nothing from there: a value sent now would reach the host after
+    // its own newer ones.
     FerroxAudioProcessor processor;
+    processor.level->setValueNotifyingHost (0.8f);
+    processor.dist->setValueNotifyingHost (0.9f);
+    processor.toneHigh->setValueNotifyingHost (0.2f);
+    processor.circuitType->setDenormalisedValueNotifyingHost (4.0f);
+
+    juce::Array<float> before;
+    for (auto* parameter : processor.getParameters())
+        before.add (parameter->getValue());
+
     ParameterChangeCounter counter;
     processor.addListener (&counter);
-
     processor.prepareToPlay (44100.0, 512);
-    EXPECT_EQ (counter.count, 12);
-
-    processor.level->setValueNotifyingHost (0.8f);
-    counter.count = 0;
-
     processor.prepareToPlay (44100.0, 1024);
+    processor.prepareToPlay (96000.0, 1024);
+    processor.removeListener (&counter);
     EXPECT_EQ (counter.count, 0);
 
-    processor.prepareToPlay (96000.0, 1024);
-    EXPECT_EQ (counter.count, 12);
-    EXPECT_FLOAT_EQ (processor.level->getValue(), 0.8f);
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ (processor.getParameters()[i]->getValue(), before[i]) << processor.getParameters()[i]->getName (64);
 
-    processor.removeListener (&counter);
+    // The engine designed anew for the new rate runs with all of those values: the same sound, bit for bit, as an
+    // instance prepared at that rate from the start.
+    FerroxAudioProcessor fresh;
+    for (int i = 0; i < before.size(); ++i)
+        fresh.getParameters()[i]->setValueNotifyingHost (before[i]);
+
+    fresh.prepareToPlay (96000.0, 1024);
+    const auto input = makeNoise (2, 8192, 6);
+    expectIdentical (run (processor, input, 1024), run (fresh, input, 1024));
 }
 
 TEST (AudioFrame, BypassedProcessingLeavesStereoUnchanged)

@@ -1,4 +1,5 @@
-// The preset library on disk: INIT search, menu order, saving and deleting preset files.
+// The preset library on disk: INIT search, menu order, saving and deleting preset files, and the modified mark
+// that every load clears.
 
 #include "StateTestSupport.h"
 
@@ -6,6 +7,8 @@
 #include "state/PresetLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace StateTestSupport;
 
@@ -186,4 +189,49 @@ TEST (PresetLibrary, DeletingRefusesTheInitMarkerAndDeletesOtherPresets)
     EXPECT_EQ (PresetLibrary::deletePresetFile (ordinary), PresetLibrary::DeleteOutcome::deleted);
     EXPECT_FALSE (ordinary.existsAsFile());
     EXPECT_EQ (PresetLibrary::deletePresetFile (ordinary), PresetLibrary::DeleteOutcome::failed);
+}
+
+TEST (PresetLibrary, EveryLoadClearsTheModifiedMarkWhileFailedLoadsAndHostAutomationLeaveIt)
+{
+    TemporaryHome home;
+    TemporaryFolder presets;
+    const auto preset = presets.write ("User/Tone.aup", presetWithLevel ("Tone", 0.7f));
+    const auto notAPreset = presets.write ("User/Notes.aup", "<Other_Preset presetName=\"Notes\" Level=\"0.1\"/>");
+    presets.write ("Factory/00 - INIT.aup", presetWithLevel ("00 - INIT", 0.6f));
+
+    FerroxAudioProcessor processor;
+    auto& settings = *processor.settings;
+    settings.presetsPath = presets.getFolder().getFullPathName() + "/";
+    const char damagedState[] = "not a state";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> load;
+        bool clearsTheMark;
+    };
+
+    const Case cases[] = {
+        { "a preset file (chosen, stepped to or reverted)",
+          [&] { processor.loadPresetFile (preset.getFullPathName()); }, true },
+        { "the INIT preset, as a new instance loads it", [&] { PresetLibrary::loadInitPreset (processor, settings); }, true },
+        { "a host restore", [&] { restoreFromText (processor, R"(<Ferrox_Preset presetName="Song" Level="0.3"/>)"); }, true },
+        { "a file that holds no preset", [&] { processor.loadPresetFile (notAPreset.getFullPathName()); }, false },
+        { "a damaged host state", [&] { processor.setStateInformation (damagedState, (int) sizeof (damagedState)); }, false },
+        { "host automation",
+          [&] { processor.level->setValueNotifyingHost (0.9f); processor.dist->setValue (0.1f); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        settings.presetModified = true;
+        c.load();
+        EXPECT_EQ (settings.presetModified.load(), ! c.clearsTheMark) << c.what;
+    }
+
+    // Nor does host automation set the mark.
+    settings.presetModified = false;
+    processor.level->setValueNotifyingHost (0.2f);
+    processor.circuitType->setValue (0.2f);
+    EXPECT_FALSE (settings.presetModified.load());
 }

@@ -246,7 +246,7 @@ TEST (StateDocument, ParameterTextsThatAreNotFiniteNumbersCountAsMissing)
     }
 }
 
-TEST (StateDocument, ForeignRootTagsAndUnreadableBlobsChangeNothingButTheirFlags)
+TEST (StateDocument, ForeignRootTagsAndUnreadableBlobsChangeNothing)
 {
     TemporaryHome home;
     FerroxAudioProcessor processor;
@@ -254,10 +254,7 @@ TEST (StateDocument, ForeignRootTagsAndUnreadableBlobsChangeNothingButTheirFlags
     processor.presetName = "Kept";
     const auto before = parameterValues (processor);
 
-    processor.firstPrepare = true;
-    processor.stateLoadedBeforeFirstPrepare = false;
     restoreFromText (processor, R"(<Other_Preset presetName="X" Level="0.9" newCurrentWidth="999"/>)");
-    EXPECT_TRUE (processor.stateLoadedBeforeFirstPrepare);   // set for every document, before the tag check
 
     const char garbage[] = "not a state blob at all";
     processor.setStateInformation (garbage, (int) sizeof (garbage));

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A musician's round trip in Ardour, headless: a session with Ferrox Stomp on two tracks and non-default values of
+# all twelve parameters is saved, re-opened in a fresh process (values read, audio bounced), saved again without
+# touching anything and re-opened once more. Done for the VST3 and for the LV2; prints the tables and exits non-zero
+# on any mismatch. See docs/ardour-session-check.md.
+#
+# Usage (as root the first time, to install Ardour): scripts/ardour-session-check.sh [BUILD_DIR]
+# BUILD_DIR defaults to build/release (what scripts/main.sh builds); it must hold the built VST3 and LV2.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="$(cd "${1:-$root/build/release}" && pwd)"
+artefacts="$build_dir/FerroxStomp_artefacts/Release"
+vst3="$artefacts/VST3/Ferrox Stomp.vst3"
+lv2="$artefacts/LV2/Ferrox Stomp.lv2"
+
+if [ ! -d "$vst3" ] || [ ! -d "$lv2" ]; then
+    echo "No built plug-ins in $artefacts; build them first, e.g."
+    echo "  BUILD_TARGETS='FerroxStomp_VST3 FerroxStomp_LV2' scripts/build.sh build/release Release"
+    exit 2
+fi
+
+# Ardour is needed by this check only, which CI does not run; so it is installed here, not by install-deps.sh.
+packages=(ardour python3)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+ardour_lib=/usr/lib/ardour7
+work="$(mktemp -d /tmp/ferrox-ardour-XXXXXX)"
+if [ -z "${KEEP_ARDOUR_SESSIONS:-}" ]; then
+    trap 'rm -rf "$work"' EXIT
+else
+    echo "Sessions and logs are kept in $work"
+fi
+
+# A home of its own: Ardour's configuration, its VST3 cache and the plug-in's settings and presets stay in it.
+export HOME="$work/home"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+ln -s "$vst3" "$HOME/.vst3/"
+ln -s "$lv2" "$HOME/.lv2/"
+
+# Run headless, Ardour does not scan VST3 bundles: its scanner writes the cache a session reads. LV2 needs no scan.
+LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" -f -q "$HOME/.vst3/$(basename "$vst3")"
+
+status=0
+for format in vst3 lv2; do
+    log="$work/$format.log"
+    failed=""
+
+    for step in create reopen check; do
+        if ! timeout 600 ardour7-lua "$root/scripts/ardour-session-check.lua" "$step" "$format" "$work/$format-session" \
+                >> "$log" 2>&1; then
+            echo "$format: Ardour step '$step' failed; the end of its log:"
+            tail -n 15 "$log"
+            failed=yes
+            status=1
+            break
+        fi
+    done
+
+    [ -n "$failed" ] && continue
+
+    # Ardour's generic controls show the VST3's parameters. The LV2 publishes its parameters as patch properties,
+    # whose controls read 0 in Ardour 7.3 whatever the plug-in holds; for the LV2 the bounced sound is judged.
+    judged=()
+    [ "$format" = vst3 ] && judged=(--controls-judged)
+    python3 "$root/scripts/ardour-session-report.py" "$format" "$log" "${judged[@]}" || status=1
+done
+
+if [ $status -eq 0 ]; then
+    echo "Every value survived re-opening and re-saving, in the VST3 and in the LV2."
+else
+    echo "MISMATCH: see above."
+fi
+exit $status
