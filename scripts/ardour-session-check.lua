@@ -15,25 +15,25 @@ local step, format, folder = arg[1], arg[2], arg[3]
 assert (step and format and folder, "usage: ardour-session-check.lua create|reopen|check vst3|lv2 SESSION_FOLDER")
 
 local sessionName = "ferrox-check"
-local lv2Uri = "https://quorvia.example.com/plugins/ferrox-stomp"
 local pluginName = "Ferrox Stomp"
 
 -- The two tracks: on "off" the pedal is switched off and every other value differs from its default too; on "on"
 -- the pedal is on (its default), so every other value shapes the sound that is compared.
 local parameters = {
-    -- name, ID, value on track "off", value on track "on" (normalised, as the host sees them)
-    { "Power",             "POWER",   0.0,       1.0 },
-    { "Level",             "LEVEL",   0.8,       0.3 },
-    { "Tone Low",          "TONELO",  0.3,       0.8 },
-    { "Tone Hi",           "TONEHI",  0.65,      0.2 },
-    { "Dist",              "DIST",    0.77,      0.9 },
-    { "Input Gain",        "IGAIN",   0.25,      0.6 },
-    { "Output Gain",       "OGAIN",   0.6,       0.4 },
-    { "Mix",               "MIX",     0.4,       0.7 },
-    { "HQ",                "HQ",      1.0,       1.0 },
-    { "Noise Gate",        "GATE",    0.2,       0.1 },
-    { "Circuit Type",      "MODS",    7.0 / 23,  5.0 / 23 },
-    { "Bypass Distortion", "DBYPASS", 1.0,       0.0 },
+    -- name, ID, value on track "off", value on track "on" (normalised, as a VST3 host sees them), and the range of
+    -- the value an LV2 host sees (the parameter's own units)
+    { "Power",             "POWER",   0.0,       1.0,      0, 1 },
+    { "Level",             "LEVEL",   0.8,       0.3,      0, 100 },
+    { "Tone Low",          "TONELO",  0.3,       0.8,      0, 100 },
+    { "Tone Hi",           "TONEHI",  0.65,      0.2,      0, 100 },
+    { "Dist",              "DIST",    0.77,      0.9,      0, 100 },
+    { "Input Gain",        "IGAIN",   0.25,      0.6,      -24, 24 },
+    { "Output Gain",       "OGAIN",   0.6,       0.4,      -24, 24 },
+    { "Mix",               "MIX",     0.4,       0.7,      0, 100 },
+    { "HQ",                "HQ",      1.0,       1.0,      0, 1 },
+    { "Noise Gate",        "GATE",    0.2,       0.1,      0, 100 },
+    { "Circuit Type",      "MODS",    7.0 / 23,  5.0 / 23, 0, 23 },
+    { "Bypass Distortion", "DBYPASS", 1.0,       0.0,      0, 1 },
 }
 local trackNames = { "off", "on" }
 
@@ -54,26 +54,28 @@ local function wait (seconds)
     ARDOUR.LuaAPI.usleep (math.floor (seconds * 1000000))
 end
 
--- The plug-in's control for one parameter: a VST3 parameter by its label, an LV2 parameter by its property.
+-- The plug-in's control for one parameter, found by its name: a VST3 parameter, or an LV2 control port.
 local function control (proc, parameter)
     local auto = proc:to_automatable ()
+    local plugin = proc:to_insert ():plugin (0)
 
-    if format == "vst3" then
-        local plugin = proc:to_insert ():plugin (0)
-        for j = 0, plugin:parameter_count () - 1 do
-            if plugin:parameter_label (j) == parameter[1] then
-                return auto:automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, j), false)
-            end
-        end
-    else
-        for p in auto:all_automatable_params ():iter () do
-            local ac = auto:automation_control (p, false)
-            if ac:name () == "property-" .. lv2Uri .. ":" .. parameter[2] then
-                return ac
-            end
+    for j = 0, plugin:parameter_count () - 1 do
+        if plugin:parameter_label (j) == parameter[1] then
+            return auto:automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, j), false)
         end
     end
     error ("no control for " .. parameter[1])
+end
+
+-- A VST3 control holds the normalised value; an LV2 control port holds the value in the parameter's own units.
+local function toControlValue (parameter, normalised)
+    if format == "vst3" then return normalised end
+    return parameter[5] + normalised * (parameter[6] - parameter[5])
+end
+
+local function fromControlValue (parameter, value)
+    if format == "vst3" then return value end
+    return (value - parameter[5]) / (parameter[6] - parameter[5])
 end
 
 local function pluginOn (track)
@@ -87,7 +89,8 @@ local function printValues (label)
         local track = Session:route_by_name (name)
         local proc = pluginOn (track)
         for _, parameter in ipairs (parameters) do
-            print (string.format ("VALUE %s %s %s %.6f", label, name, parameter[2], control (proc, parameter):get_value ()))
+            print (string.format ("VALUE %s %s %s %.6f", label, name, parameter[2],
+                                  fromControlValue (parameter, control (proc, parameter):get_value ())))
         end
     end
 end
@@ -141,7 +144,8 @@ if step == "create" then
     for column, name in ipairs (trackNames) do
         local proc = pluginOn (Session:route_by_name (name))
         for _, parameter in ipairs (parameters) do
-            control (proc, parameter):set_value (parameter[2 + column], PBD.GroupControlDisposition.NoGroup)
+            control (proc, parameter):set_value (toControlValue (parameter, parameter[2 + column]),
+                                                 PBD.GroupControlDisposition.NoGroup)
             print (string.format ("VALUE set %s %s %.6f", name, parameter[2], parameter[2 + column]))
         end
     end

@@ -69,11 +69,9 @@ for format in vst3 lv2; do
 
     [ -n "$failed" ] && continue
 
-    # Ardour's generic controls show the VST3's parameters. The LV2 publishes its parameters as patch properties,
-    # whose controls read 0 in Ardour 7.3 whatever the plug-in holds; for the LV2 the bounced sound is judged.
-    judged=()
-    [ "$format" = vst3 ] && judged=(--controls-judged)
-    python3 "$root/scripts/ardour-session-report.py" "$format" "$log" "${judged[@]}" || status=1
+    # Ardour's generic controls show the VST3's parameters and the LV2's control ports: both are judged, and so is
+    # the bounced sound.
+    python3 "$root/scripts/ardour-session-report.py" "$format" "$log" --controls-judged || status=1
 done
 
 if [ $status -eq 0 ]; then
