@@ -1,7 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
 #include "editor/PluginEditor.h"
-#include "engine/ImpulseResponses.h"
 #include "newsfeed/NewsStore.h"
 #include "state/FactoryPresets.h"
 #include "state/PresetLibrary.h"
@@ -34,17 +33,6 @@ FerroxAudioProcessor::FerroxAudioProcessor()
     writingPresetFile = false;
     parametersChanged = true;
     loadedMajorVersion = loadedMinorVersion = loadedRevisionVersion = 0;
-
-    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (2);
-    oversampling->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                        0.06f, -70.0f, 0.075f, -60.0f);
-    oversampling->setUsingIntegerLatency (false);
-
-    for (int i = 0; i < 2; ++i)
-    {
-        const auto response = ImpulseResponses::get (i == 0 ? ImpulseResponses::Response::a : ImpulseResponses::Response::b);
-        impulseResponseStreams[(size_t) i] = std::make_unique<juce::MemoryInputStream> (response.data, response.size, false);
-    }
 
     createParameters();
 

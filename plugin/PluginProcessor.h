@@ -1,17 +1,11 @@
 #pragma once
 
-#include "engine/DiodeTableBank.h"
-#include "engine/KeyedNoiseGate.h"
-#include "engine/OnePoleSmoother.h"
-#include "engine/PedalCircuit.h"
-#include "engine/filters/TptOnePole.h"
+#include "engine/FerroxEngine.h"
 #include "newsfeed/KT_NewsfeedProcessor.h"
-#include "plugin/DryDelayLine.h"
 #include "plugin/KT_NewFloatParameter.h"
 #include "state/KT_PluginSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -20,12 +14,14 @@
 /**
     The Ferrox Stomp processor: the object a host creates per plug-in instance.
 
-    It owns the twelve parameters (through the AudioProcessor base), the real-time frame around the distortion
-    engine (dry copy, latency-aligned dry/wet blend under Power and Mix, the noise gate), and the engine itself:
-    two pedal circuits, the oversampler, the impulse-response convolution and two gates. The engine's three entry
-    points are member functions defined in engine/EngineEntryPoints.cpp; the state document is in state/.
+    It owns the twelve parameters (through the AudioProcessor base), the state, the presets, the editor and the
+    news feed, and the distortion engine (FerroxEngine), which it only sequences: once per block it copies the
+    parameter values into the engine and runs the block through it; what the engine decides on its own (the
+    applied circuit, the latency, the tone controls a circuit pins) comes back through EngineFeedback and is
+    passed on to the host and the editor. The state document is in state/.
 */
-class FerroxAudioProcessor : public juce::AudioProcessor
+class FerroxAudioProcessor : public juce::AudioProcessor,
+                             private EngineFeedback
 {
 public:
     FerroxAudioProcessor();
@@ -108,45 +104,21 @@ public:
 
 private:
     //==============================================================================
-    // Audio frame
-    double lastSampleRate = 44100.0;
+    // Audio frame (plugin/AudioFrame.cpp): the engine's three entry points as the host's calls sequence them
     int preparedMaximumBlockSize = 0;
-    juce::AudioBuffer<float> dryBuffer;
-    std::array<DryDelayLine, 2> dryDelays;
-    OnePoleSmoother powerSmoother;
-    OnePoleSmoother mixSmoother;
-    bool gateEnabled = false;
-    std::array<TptOnePole, 2> gateKeyFilters;
-    std::array<KeyedNoiseGate, 2> gates;
+    EngineParameters engineParameters;
+    FerroxEngine engine { *this };
+    std::atomic<int> activeCircuitType { 0 };
 
     void processSlice (juce::AudioBuffer<float>& buffer);
-    void blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
-    void applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
     void resendParameterValues (bool useCurrentValues);
-
-    //==============================================================================
-    // Engine (engine/EngineEntryPoints.cpp)
-    float inputGain = 1.0f;
-    float outputGain = 1.0f;
-    std::array<PedalCircuit, 2> circuits;
-    std::array<DiodeTableBank, 2> diodeTables;   // [0] at the host rate, [1] at twice the host rate
-    std::atomic<int> activeCircuitType { 0 };
-    int appliedCircuitType = -1;
-    float savedToneLow = 0.5f;
-    float savedToneHigh = 0.5f;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
-    bool oversamplingEnabled = false;
-    juce::dsp::Convolution convolution;
-    bool convolutionPrepared = false;
-    std::array<std::unique_ptr<juce::MemoryInputStream>, 2> impulseResponseStreams;   // responses A and B
-    juce::MemoryInputStream* impulseResponseStream = nullptr;                          // the one loaded last
-
-    void prepareEngine (double designRate);
+    void prepareEngine();
     void updateEngine();
-    void processEngine (juce::dsp::AudioBlock<float> block);
-    void loadImpulseResponse (int type);
-    void updateReportedLatency();
-    const DiodeTableBank& tablesForDesignRate (double designRate) const;
+
+    // EngineFeedback
+    void circuitTypeApplied (int type, const char* name) override;
+    void latencyChanged (int samples) override;
+    void moveToneControls (float newToneLow, float newToneHigh) override;
 
 public:
     //==============================================================================
@@ -163,7 +135,7 @@ public:
 
     /** Length of the impulse response the convolution is running (a unit impulse, length 1, until the first
         load has arrived). Offline tools wait for it, since the convolution loads on its own thread. */
-    int getLoadedImpulseResponseSize() const { return convolution.getCurrentIRSize(); }
+    int getLoadedImpulseResponseSize() const { return engine.getLoadedImpulseResponseSize(); }
 
 private:
     static BusesProperties makeBusesProperties();
