@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /**
@@ -24,7 +25,28 @@ class FerroxAudioProcessor : public juce::AudioProcessor,
                              private EngineFeedback
 {
 public:
+    /** How an instance is set up beyond its audio. */
+    struct Options
+    {
+        /** Read or write the settings file, put the factory presets in place and start from the INIT preset. */
+        bool useUserFiles = true;
+
+        /** Start the news feed (one request to the news service per instance). */
+        bool fetchNews = true;
+
+        /** Makes the editor; an instance without one has no editor. */
+        std::function<juce::AudioProcessorEditor* (FerroxAudioProcessor&)> createEditor;
+
+        /** What offline tools and tests use: the defaults for every parameter, no files read or written, no news
+            request and no editor, so that the instance sounds the same on every machine. */
+        static Options withoutUserFiles();
+    };
+
+    /** The instance a host gets from createPluginFilter: the user's settings and presets, the news feed and the
+        editor. Defined with createPluginFilter in plugin/entry/, which links the editor. */
     FerroxAudioProcessor();
+
+    explicit FerroxAudioProcessor (Options instanceOptions);
     ~FerroxAudioProcessor() override;
 
     //==============================================================================
@@ -140,6 +162,8 @@ public:
 private:
     static BusesProperties makeBusesProperties();
     void createParameters();
+
+    const Options options;
 
 public:
     /** The news feed service. Declared last, so that it is destroyed first: its thread stops before anything else

@@ -32,7 +32,7 @@ TEST (ImpulseResponseStage, LoadsOnlyForCircuitsOneAndThreeAtHalfASecondOfTheRat
 {
     for (int type : { 0, 2, 4, 5, 6, 7, 8 })
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.prepareToPlay (44100.0, 256);
         processor.circuitType->setDenormalisedValueNotifyingHost (static_cast<float> (type));
         juce::AudioBuffer<float> buffer (2, 256);
@@ -50,7 +50,7 @@ TEST (ImpulseResponseStage, LoadsOnlyForCircuitsOneAndThreeAtHalfASecondOfTheRat
 
     for (int type : { 1, 3 })
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.prepareToPlay (44100.0, 256);
         processor.circuitType->setDenormalisedValueNotifyingHost (static_cast<float> (type));
         ASSERT_TRUE (waitForLoadedResponse (processor)) << type;

@@ -55,7 +55,7 @@ namespace
 
 TEST (AudioFrame, PowerOffFromTheStartGivesTheExactDryInput)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
     processor.power->setValueNotifyingHost (0.0f);
     processor.dist->setValueNotifyingHost (1.0f);
@@ -67,7 +67,7 @@ TEST (AudioFrame, PowerOffFromTheStartGivesTheExactDryInput)
 
 TEST (AudioFrame, MixZeroWithPowerOnGivesTheDryInput)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (48000.0, 128);
     processor.mix->setValueNotifyingHost (0.0f);
 
@@ -81,7 +81,7 @@ TEST (AudioFrame, MixZeroWithPowerOnGivesTheDryInput)
 
 TEST (AudioFrame, HQDelaysTheDryPathByTheOversamplerLatencyPlusOne)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 64);
     processor.power->setValueNotifyingHost (0.0f);
     processor.hq->setValueNotifyingHost (1.0f);
@@ -115,7 +115,7 @@ TEST (AudioFrame, HQDelaysTheDryPathByTheOversamplerLatencyPlusOne)
 
 TEST (AudioFrame, ParameterValuesAreResentOnlyOnFirstPrepareAndRateChanges)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     ParameterChangeCounter counter;
     processor.addListener (&counter);
 
@@ -137,7 +137,7 @@ TEST (AudioFrame, ParameterValuesAreResentOnlyOnFirstPrepareAndRateChanges)
 
 TEST (AudioFrame, BypassedProcessingLeavesStereoUnchanged)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 512);
 
     const auto input = makeNoise (2, 512, 3);
@@ -149,7 +149,7 @@ TEST (AudioFrame, BypassedProcessingLeavesStereoUnchanged)
 
 TEST (AudioFrame, ProcessingBeforePrepareLeavesTheAudioUnchanged)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const auto input = makeNoise (2, 300, 4);
     auto buffer = input;
     juce::MidiBuffer midi;
@@ -163,7 +163,8 @@ TEST (AudioFrame, BlocksLongerThanPreparedAreSlicedWithIdenticalOutput)
 
     for (bool hq : { false, true })
     {
-        FerroxAudioProcessor sliced, reference;
+        FerroxAudioProcessor sliced { FerroxAudioProcessor::Options::withoutUserFiles() };
+        FerroxAudioProcessor reference { FerroxAudioProcessor::Options::withoutUserFiles() };
 
         for (auto* processor : { &sliced, &reference })
         {

@@ -18,7 +18,7 @@ namespace
 
 TEST (Parameters, TableOrderIDsAndRandomisableFlags)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const char* ids[] = { "POWER", "LEVEL", "TONELO", "TONEHI", "DIST", "IGAIN", "OGAIN", "MIX", "HQ", "GATE", "MODS", "DBYPASS" };
     const bool randomisable[] = { false, true, true, true, true, false, false, false, false, false, true, false };
     const auto& parameters = processor.getParameters();
@@ -49,7 +49,7 @@ TEST (Parameters, TableOrderIDsAndRandomisableFlags)
 
 TEST (Parameters, CircuitTypeIsLimitedToTheLastCircuit)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     auto& circuit = byID (processor, "MODS");
 
     for (float hostValue : { 1.0f, 0.5f })
@@ -67,7 +67,7 @@ TEST (Parameters, CircuitTypeIsLimitedToTheLastCircuit)
 
 TEST (Parameters, TextsAndValuesForText)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
 
     struct TextCase { const char* id; float value; const char* text; };
     const TextCase texts[] = {
@@ -96,7 +96,7 @@ TEST (Parameters, TextsAndValuesForText)
 
 TEST (Parameters, DefaultsAndEveryWriteRaisesTheChangeFlag)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const float defaults[] = { 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
     for (int i = 0; i < 12; ++i)

@@ -1,5 +1,6 @@
 // The stored engine outputs (tests/golden) through the whole processor, as a host drives it: the processor's
-// parameters, its block frame and its call sequence must produce exactly the stored bits.
+// parameters, its block frame and its call sequence must produce exactly the bits the engine alone produces
+// (tests/unit/engine/EngineGoldenTests.cpp, which also regenerates them).
 
 #include "golden/GoldenCases.h"
 #include "plugin/PluginProcessor.h"
@@ -26,7 +27,7 @@ namespace
 
     std::vector<float> renderThroughProcessor (const Golden::Case& c)
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
 
         if (c.numChannels == 1)
         {
@@ -87,13 +88,6 @@ TEST (ProcessorGolden, EveryStoredCaseComesOutBitForBit)
     {
         SCOPED_TRACE (c.name);
         const auto output = renderThroughProcessor (c);
-
-        if (Golden::regenerating())
-        {
-            ASSERT_TRUE (Golden::writeStored (c, output));
-            continue;
-        }
-
         EXPECT_EQ (Golden::compare (Golden::readStored (c), output), "");
     }
 }
