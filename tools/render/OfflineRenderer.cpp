@@ -1,5 +1,6 @@
 #include "OfflineRenderer.h"
 
+#include "engine/CircuitTypes.h"
 #include "plugin/PluginProcessor.h"
 
 #include <iostream>
@@ -51,6 +52,11 @@ namespace
         }
 
         return output;
+    }
+
+    bool hasImpulseResponse (int circuitType)
+    {
+        return circuitVariant (circuitType).impulseResponse != CircuitImpulseResponse::none;
     }
 
     bool isSwitch (const juce::String& id)
@@ -122,14 +128,12 @@ void OfflineRenderer::preRollUntilImpulseResponseIsLoaded (FerroxAudioProcessor&
     {
         processSilence();
 
-        const int type = processor.getActiveCircuitType();
-
-        if ((type == 1 || type == 3) && processor.getLoadedImpulseResponseSize() <= 1)
+        if (hasImpulseResponse (processor.getActiveCircuitType()) && processor.getLoadedImpulseResponseSize() <= 1)
             juce::Thread::sleep (i == 0 ? 250 : 50);
     }
 
     for (int waited = 0; waited < 200 && processor.getLoadedImpulseResponseSize() <= 1
-                         && (processor.getActiveCircuitType() == 1 || processor.getActiveCircuitType() == 3); ++waited)
+                         && hasImpulseResponse (processor.getActiveCircuitType()); ++waited)
     {
         juce::Thread::sleep (50);
         processSilence();
@@ -184,7 +188,9 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     if (std::abs (rate - fileRate) > 1e-6)
         input = resample (input, fileRate, rate);
 
-    FerroxAudioProcessor processor;
+    // Every parameter starts at its default, whatever the user's settings, presets or INIT preset say: a render
+    // sounds the same on every machine unless --preset is given.
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
 
     // Check every setting before any audio is produced.
     std::vector<std::pair<KT_NewFloatParameter*, float>> values;
