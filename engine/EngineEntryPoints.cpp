@@ -156,17 +156,13 @@ void FerroxEngine::processEngine (juce::dsp::AudioBlock<float> block)
 
     if (workBlock.getNumChannels() >= 2)
     {
-        // Both channels advance together; the result is bit for bit that of one processSample per channel.
+        // Both channels advance together; the result is bit for bit that of each channel run alone.
         PedalCircuit::processPair (circuits[0], circuits[1], workBlock.getChannelPointer (0),
                                    workBlock.getChannelPointer (1), static_cast<int> (numWorkSamples));
     }
     else if (workBlock.getNumChannels() == 1)
     {
-        auto& circuit = circuits[0];
-        auto* samples = workBlock.getChannelPointer (0);
-
-        for (size_t n = 0; n < numWorkSamples; ++n)
-            samples[n] = circuit.processSample (samples[n]);
+        circuits[0].processBlock (workBlock.getChannelPointer (0), static_cast<int> (numWorkSamples));
     }
 
     if (oversamplingEnabled)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <iterator>
 #include <sstream>
 
@@ -202,7 +203,7 @@ namespace Golden
             return {};
 
         std::ostringstream message;
-        message << count << " of " << expected.size() << " samples differ, the first at " << first
+        message << std::setprecision (9) << count << " of " << expected.size() << " samples differ, the first at " << first
                 << " (channel " << first / numSamples << ", sample " << first % numSamples << "): stored "
                 << expected[static_cast<std::size_t> (first)] << ", produced " << actual[static_cast<std::size_t> (first)]
                 << "; largest difference " << largest;
