@@ -83,14 +83,18 @@ void FerroxEngine::process (juce::AudioBuffer<float>& buffer, int numProcessedCh
 void FerroxEngine::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
 {
     const int numSamples = buffer.getNumSamples();
-    const float latency = static_cast<float> (oversampling->getLatencyInSamples());
+
+    // While oversampling, the dry signal is delayed by exactly the latency the host compensates, so that Power off
+    // gives the input back unchanged. The wet signal lags by the oversampler's own, fractional latency: the two
+    // differ by less than half a sample.
+    const int dryDelay = oversamplingEnabled ? reportedLatency : 0;
 
     for (int n = 0; n < numSamples; ++n)
     {
         float dry[2] {};
 
         for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dry[ch] = oversamplingEnabled ? dryDelays[(size_t) ch].read (latency) : dryBuffer.getSample (ch, n);
+            dry[ch] = dryDelay > 0 ? dryDelays[(size_t) ch].read (dryDelay) : dryBuffer.getSample (ch, n);
 
         for (int ch = 0; ch < numProcessedChannels; ++ch)
             dryDelays[(size_t) ch].write (dryBuffer.getSample (ch, n));
