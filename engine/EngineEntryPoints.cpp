@@ -110,7 +110,7 @@ void FerroxEngine::updateEngine (const EngineParameters& parameters)
         savedToneHigh = toneHigh;
     }
 
-    const bool distortionBypassed = std::not_equal_to<float>() (parameters.bypassDistortion, 0.0f);
+    distortionBypassed = std::not_equal_to<float>() (parameters.bypassDistortion, 0.0f);
     inputGain = decibelsToGain (parameters.inputGainDb);
     outputGain = decibelsToGain (parameters.outputGainDb);
 

@@ -5,6 +5,7 @@
 #include "engine/FerroxEngine.h"
 
 #include "engine/ImpulseResponses.h"
+#include "engine/OutputCeiling.h"
 
 #include <functional>
 
@@ -78,6 +79,9 @@ void FerroxEngine::process (juce::AudioBuffer<float>& buffer, int numProcessedCh
         const juce::ScopedNoDenormals noDenormals;
         applyNoiseGate (buffer, numProcessedChannels);
     }
+
+    if (distortionBypassed)
+        applyOutputCeiling (buffer, numProcessedChannels);
 }
 
 void FerroxEngine::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
@@ -127,5 +131,16 @@ void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProc
             const float key = dry[n] - keyFilter.processLowpass (dry[n]);
             samples[n] = gate.process (key, samples[n]);
         }
+    }
+}
+
+void FerroxEngine::applyOutputCeiling (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
+{
+    for (int ch = 0; ch < numProcessedChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            samples[n] = OutputCeiling::apply (samples[n]);
     }
 }

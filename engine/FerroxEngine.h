@@ -51,7 +51,8 @@ public:
 
     /** One block, in place, on the buffer's first numProcessedChannels channels (1 or 2): the circuits with
         their oversampling and impulse response, the latency-aligned blend with the dry input under Power and
-        Mix, and the noise gate keyed by the dry input. */
+        Mix, the noise gate keyed by the dry input, and while Bypass Distortion is on the output's soft ceiling
+        (OutputCeiling). */
     void process (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
 
     /** Clears the oversampler's and the convolution's histories; the circuits, dry delays, crossfades and gates
@@ -68,6 +69,7 @@ private:
     void processEngine (juce::dsp::AudioBlock<float> block);
     void blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
     void applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
+    void applyOutputCeiling (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
     void loadImpulseResponse (CircuitImpulseResponse response);
     void updateReportedLatency();
     const DiodeTableBank& tablesForDesignRate (double designRate) const;
@@ -87,6 +89,7 @@ private:
     // The circuits and what runs around them
     float inputGain = 1.0f;
     float outputGain = 1.0f;
+    bool distortionBypassed = false;
     std::array<PedalCircuit, 2> circuits;
     std::array<DiodeTableBank, 2> diodeTables;   // [0] at the host rate, [1] at twice the host rate
     int activeCircuitType = 0;
