@@ -54,7 +54,7 @@ namespace
 
         for (auto& t : types)
         {
-            t = { "", 2, 0.0f, false, {}, standardDiodes, base };
+            t = { "", 2, 0.0f, false, false, CircuitImpulseResponse::none, {}, standardDiodes, base };
         }
 
         {
@@ -65,6 +65,7 @@ namespace
             auto& t = types[1];
             t.name = "MIJ Japan";
             t.makeUpExponent = 0.95f;
+            t.impulseResponse = CircuitImpulseResponse::responseA;
             t.toneRules.voicingBell = true;
             t.toneRules.fixedUpperBells = true;
             t.components.highMaxGainDb = 7.5;
@@ -85,6 +86,8 @@ namespace
             auto& t = types[3];
             t.name = "SWEDE";
             t.makeUpExponent = 0.95f;
+            t.pinsToneControls = true;
+            t.impulseResponse = CircuitImpulseResponse::responseB;
             t.toneRules.flat = true;
         }
         {

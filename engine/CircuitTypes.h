@@ -47,6 +47,14 @@ struct ToneStackRules
     bool lowQFromPot = false;        // the low bell's Q follows the Tone Low potentiometer
 };
 
+/** The impulse response a variant ends with, after the circuits and the oversampler. */
+enum class CircuitImpulseResponse
+{
+    none,
+    responseA,
+    responseB
+};
+
 /** One of the nine pedal variants selected by Circuit Type. */
 struct CircuitType
 {
@@ -54,6 +62,8 @@ struct CircuitType
     int shaperAMode;                 // diode shaper A runs when this is 1 or more
     float makeUpExponent;            // make-up gain = 10^makeUpExponent
     bool envelopePreShaper;          // the envelope-driven clipper between the gain stages and the Dist blend
+    bool pinsToneControls;           // the variant has no tone controls: both stand at their maximum while it is active
+    CircuitImpulseResponse impulseResponse;
     ToneStackRules toneRules;
     CircuitDiodes diodes;
     CircuitComponents components;

@@ -3,6 +3,7 @@
 #include "DiodeCurve.h"
 #include "filters/TptOnePole.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -16,13 +17,61 @@
 class DiodeShaper
 {
 public:
-    double sampleRate = 44100.0;
-    TptOnePole highPass;
-    DiodeCurve positive;
-    DiodeCurve negative;
-    double lo = -5.0;
-    double hi = 5.0;
-    std::vector<float> table;
+    /** The shaper's running part on a lane set (OneLane or TwoLanes): each lane reads its own shaper's table (the
+        reads are scalar per lane), then all lanes run the DC blocker together. Made from the shapers with of() and
+        handed back with storeIn(), which writes the DC blocker's state. The tables must stay as they are while the
+        lanes run. */
+    template <typename LaneSet>
+    struct Lanes
+    {
+        using Float = typename LaneSet::Float;
+
+        std::array<const std::vector<float>*, LaneSet::count> tables;
+        std::array<float, LaneSet::count> low, high;
+        TptOnePole::Lanes<LaneSet> highPass;
+
+        static Lanes of (const std::array<const DiodeShaper*, LaneSet::count>& shapers) noexcept
+        {
+            Lanes lanes;
+            std::array<const TptOnePole*, LaneSet::count> blockers;
+
+            for (size_t i = 0; i < shapers.size(); ++i)
+            {
+                lanes.tables[i] = &shapers[i]->activeTable();
+                lanes.low[i] = static_cast<float> (shapers[i]->lo);
+                lanes.high[i] = static_cast<float> (shapers[i]->hi);
+                blockers[i] = &shapers[i]->highPass;
+            }
+
+            lanes.highPass = TptOnePole::Lanes<LaneSet>::of (blockers);
+            return lanes;
+        }
+
+        void storeIn (const std::array<DiodeShaper*, LaneSet::count>& shapers) const noexcept
+        {
+            std::array<TptOnePole*, LaneSet::count> blockers;
+
+            for (size_t i = 0; i < shapers.size(); ++i)
+                blockers[i] = &shapers[i]->highPass;
+
+            highPass.storeIn (blockers);
+        }
+
+        Float lookup (Float x) const noexcept
+        {
+            return mapLanes (x, [this] (float value, int lane)
+            {
+                const auto i = static_cast<size_t> (lane);
+                return lookupIn (*tables[i], low[i], high[i], value);
+            });
+        }
+
+        Float process (Float x) noexcept
+        {
+            const Float y = lookup (x);
+            return y - highPass.lowpass (y);
+        }
+    };
 
     /** Full preparation for a design rate: gives both curves the rate's low-pass coefficient, builds
         each with its current diode and then again with library record 1, and tunes the DC blocker.
@@ -34,11 +83,11 @@ public:
     void prepareHighPass (double rate) noexcept;
 
     /** Loads two diodes the way a circuit-type change does: each curve starts discharged over -5..5,
-        positive is built, then negative, and the two are merged into table. Allocates.
+        positive is built, then negative, and the two are merged into the shaper's own table. Allocates.
     */
     void setDiodes (const DiodeModel& positiveDiode, const DiodeModel& negativeDiode);
 
-    /** Merges the positive and negative curves into table (allocates). */
+    /** Merges the positive and negative curves into the shaper's own table (allocates). */
     void build();
 
     /** Reads a table prepared elsewhere from now on. The table must outlive its use here. */
@@ -47,18 +96,38 @@ public:
     /** Goes back to reading this shaper's own merged table. */
     void useOwnTable() noexcept { externalTable = nullptr; }
 
+    /** The table being read: a prepared one, or the shaper's own. */
     const std::vector<float>& activeTable() const noexcept
     {
         return externalTable != nullptr ? *externalTable : table;
     }
 
+    /** The table merged by build() or setDiodes(). */
+    const std::vector<float>& getOwnTable() const noexcept { return table; }
+
+    const DiodeCurve& getPositiveCurve() const noexcept { return positive; }
+    const DiodeCurve& getNegativeCurve() const noexcept { return negative; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
     /** The table lookup alone, before the DC blocker. An empty table gives 0. */
     float lookup (float x) const noexcept
     {
-        const std::vector<float>& t = activeTable();
+        return lookupIn (activeTable(), static_cast<float> (lo), static_cast<float> (hi), x);
+    }
+
+    float process (float x) noexcept
+    {
+        auto lanes = Lanes<OneLane>::of ({ this });
+        const float y = lanes.process (x);
+        lanes.storeIn ({ this });
+        return y;
+    }
+
+private:
+    /** The linear interpolation between the two table entries around x, within [low, high]. */
+    static float lookupIn (const std::vector<float>& t, float low, float high, float x) noexcept
+    {
         const int size = static_cast<int> (t.size());
-        const float low = static_cast<float> (lo);
-        const float high = static_cast<float> (hi);
 
         // Written so that a NaN lands on the low end instead of reaching the index conversion (and so
         // that the compiler can use branch-free min/max instructions).
@@ -73,12 +142,12 @@ public:
         return a * (1.0f - f) + b * f;
     }
 
-    float process (float x) noexcept
-    {
-        const float y = lookup (x);
-        return y - highPass.processLowpass (y);
-    }
-
-private:
+    double sampleRate = 44100.0;
+    TptOnePole highPass;
+    DiodeCurve positive;
+    DiodeCurve negative;
+    double lo = -5.0;
+    double hi = 5.0;
+    std::vector<float> table;
     const std::vector<float>* externalTable = nullptr;
 };

@@ -54,7 +54,7 @@ void DiodeTableBank::build (double designRate)
         else
         {
             shaper.setDiodes (makeDiode (diodes.shaperBPositive), makeDiode (diodes.shaperBNegative));
-            shaperBTables[index] = shaper.table;
+            shaperBTables[index] = shaper.getOwnTable();
         }
 
         if (const int earlier = earlierTypeWithSamePair (type, shaperAPair); earlier >= 0)
@@ -64,7 +64,7 @@ void DiodeTableBank::build (double designRate)
         else
         {
             shaper.setDiodes (makeDiode (diodes.shaperAPositive), makeDiode (diodes.shaperANegative));
-            shaperATables[index] = shaper.table;
+            shaperATables[index] = shaper.getOwnTable();
         }
     }
 

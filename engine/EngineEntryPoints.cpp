@@ -1,7 +1,7 @@
 // The distortion engine's three entry points: design for a rate, transfer the parameters once per block, and run
 // one block through oversampling, the two pedal circuits and the impulse-response stage.
 
-#include "plugin/PluginProcessor.h"
+#include "engine/FerroxEngine.h"
 
 #include "engine/CircuitTypes.h"
 #include "engine/filters/FilterLimits.h"
@@ -24,12 +24,12 @@ namespace
     }
 }
 
-const DiodeTableBank& FerroxAudioProcessor::tablesForDesignRate (double designRate) const
+const DiodeTableBank& FerroxEngine::tablesForDesignRate (double designRate) const
 {
     return diodeTables[1].isBuiltFor (designRate) ? diodeTables[1] : diodeTables[0];
 }
 
-void FerroxAudioProcessor::prepareEngine (double designRate)
+void FerroxEngine::prepareEngine (double designRate)
 {
     const double hostRate = oversamplingEnabled ? designRate / 2.0 : designRate;
     const auto& tables = tablesForDesignRate (designRate);
@@ -42,42 +42,41 @@ void FerroxAudioProcessor::prepareEngine (double designRate)
         gateKeyFilters[ch].setCutoff (std::min (static_cast<double> (maxFilterFrequency (hostRate)), 312.0));
 
         gates[ch].prepare (hostRate);
-        circuits[ch].prepare (designRate, activeCircuitType.load (std::memory_order_relaxed), tables);
+        circuits[ch].prepare (designRate, activeCircuitType, tables);
     }
 
     powerSmoother.prepare (designRate);
     mixSmoother.prepare (designRate);
 }
 
-void FerroxAudioProcessor::updateEngine()
+void FerroxEngine::updateEngine (const EngineParameters& parameters)
 {
-    const bool hqOn = hq->getValue() >= 0.5f;
+    const bool hqOn = parameters.hq >= 0.5f;
 
     if (hqOn != oversamplingEnabled)
     {
         oversamplingEnabled = hqOn;
         oversampling->reset();
-        prepareEngine (hqOn ? lastSampleRate * 2.0 : lastSampleRate);
+        prepareEngine (getDesignRate());
     }
 
-    // Take the flag before reading the values: a host change that lands during this update raises it again and
-    // is applied by the next block instead of being lost.
-    if (! parametersChanged.exchange (false, std::memory_order_relaxed))
+    if (! parameters.changed)
         return;
 
-    powerSmoother.target = power->getValue();
+    powerSmoother.target = parameters.power;
 
-    const int type = circuitType->getDenormalisedInt();
+    const int type = parameters.circuitType;
+    const CircuitType& variant = circuitVariant (type);
+    float toneLow = parameters.toneLow;
+    float toneHigh = parameters.toneHigh;
 
-    // The SWEDE circuit has no tone controls: pin both at their maximum, and tell the host only when that
-    // changes something, so the engine's own writes settle after one more update.
-    if (type == 3)
+    // A circuit without tone controls pins both at their maximum; the owner tells the host, which settles after
+    // one more update.
+    if (variant.pinsToneControls)
     {
-        if (std::not_equal_to<float>() (toneLow->getValue(), 1.0f))
-            toneLow->setValueNotifyingHost (1.0f);
-
-        if (std::not_equal_to<float>() (toneHigh->getValue(), 1.0f))
-            toneHigh->setValueNotifyingHost (1.0f);
+        feedback.moveToneControls (1.0f, 1.0f);
+        toneLow = 1.0f;
+        toneHigh = 1.0f;
     }
 
     if (type != appliedCircuitType)
@@ -85,67 +84,67 @@ void FerroxAudioProcessor::updateEngine()
         const auto& tables = tablesForDesignRate (circuits[0].getSampleRate());
         circuits[0].setCircuitType (type, tables);
         circuits[1].setCircuitType (type, tables);
-        activeCircuitType.store (type, std::memory_order_relaxed);
-        circuitName.store (circuits[0].getName(), std::memory_order_relaxed);
+        activeCircuitType = type;
+        feedback.circuitTypeApplied (type, circuits[0].getName());
 
-        if (appliedCircuitType == 3)
+        // Leaving a circuit that pinned the tone controls gives them back the values they had before it.
+        if (appliedCircuitType >= 0 && circuitVariant (appliedCircuitType).pinsToneControls)
         {
-            if (std::not_equal_to<float>() (toneLow->getValue(), savedToneLow))
-                toneLow->setValueNotifyingHost (savedToneLow);
-
-            if (std::not_equal_to<float>() (toneHigh->getValue(), savedToneHigh))
-                toneHigh->setValueNotifyingHost (savedToneHigh);
+            feedback.moveToneControls (savedToneLow, savedToneHigh);
+            toneLow = savedToneLow;
+            toneHigh = savedToneHigh;
         }
 
-        if (type == 1 || type == 3)
-            loadImpulseResponse (type);
+        if (variant.impulseResponse != CircuitImpulseResponse::none)
+            loadImpulseResponse (variant.impulseResponse);
 
         appliedCircuitType = type;
-        circuitNameChanged.store (true, std::memory_order_relaxed);
 
         for (auto& circuit : circuits)
             circuit.armFadeIn();
     }
 
-    if (type != 3)
+    if (! variant.pinsToneControls)
     {
-        savedToneLow = toneLow->getValue();
-        savedToneHigh = toneHigh->getValue();
+        savedToneLow = toneLow;
+        savedToneHigh = toneHigh;
     }
 
-    const bool distortionBypassed = std::not_equal_to<float>() (bypassDistortion->getValue(), 0.0f);
-    inputGain = decibelsToGain (inputGainParameter->getDenormalisedValue());
-    outputGain = decibelsToGain (outputGainParameter->getDenormalisedValue());
+    distortionBypassed = std::not_equal_to<float>() (parameters.bypassDistortion, 0.0f);
+    inputGain = decibelsToGain (parameters.inputGainDb);
+    outputGain = decibelsToGain (parameters.outputGainDb);
 
     for (auto& circuit : circuits)
     {
         circuit.setDistortionBypassed (distortionBypassed);
-        circuit.setControls (dist->getValue(), toneLow->getValue(), toneHigh->getValue(), level->getValue());
+        circuit.setControls (parameters.dist, toneLow, toneHigh, parameters.level);
         circuit.setGains (inputGain, outputGain);
     }
 
-    const float gateValue = noiseGate->getValue();
-    gateEnabled = gateValue > 0.001f;
+    gateEnabled = parameters.noiseGate > 0.001f;
 
-    const float threshold = gateThresholdFor (gateValue);
+    const float threshold = gateThresholdFor (parameters.noiseGate);
 
     for (auto& gate : gates)
         gate.setThreshold (threshold);
 
-    mixSmoother.target = mix->getValue();
+    mixSmoother.target = parameters.mix;
 }
 
-void FerroxAudioProcessor::updateReportedLatency()
+void FerroxEngine::updateReportedLatency()
 {
     const int latency = oversamplingEnabled
                             ? static_cast<int> (std::nearbyint (oversampling->getLatencyInSamples()))
                             : 0;
 
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    if (latency != reportedLatency)
+    {
+        reportedLatency = latency;
+        feedback.latencyChanged (latency);
+    }
 }
 
-void FerroxAudioProcessor::processEngine (juce::dsp::AudioBlock<float> block)
+void FerroxEngine::processEngine (juce::dsp::AudioBlock<float> block)
 {
     const juce::ScopedNoDenormals noDenormals;
 
@@ -157,31 +156,26 @@ void FerroxAudioProcessor::processEngine (juce::dsp::AudioBlock<float> block)
 
     if (workBlock.getNumChannels() >= 2)
     {
-        // Both channels advance together; the result is bit for bit that of one processSample per channel.
+        // Both channels advance together; the result is bit for bit that of each channel run alone.
         PedalCircuit::processPair (circuits[0], circuits[1], workBlock.getChannelPointer (0),
                                    workBlock.getChannelPointer (1), static_cast<int> (numWorkSamples));
     }
     else if (workBlock.getNumChannels() == 1)
     {
-        auto& circuit = circuits[0];
-        auto* samples = workBlock.getChannelPointer (0);
-
-        for (size_t n = 0; n < numWorkSamples; ++n)
-            samples[n] = circuit.processSample (samples[n]);
+        circuits[0].processBlock (workBlock.getChannelPointer (0), static_cast<int> (numWorkSamples));
     }
 
     if (oversamplingEnabled)
         oversampling->processSamplesDown (block);
 
-    const int type = activeCircuitType.load (std::memory_order_relaxed);
-
-    if (type == 1 || type == 3)
+    if (circuitVariant (activeCircuitType).impulseResponse != CircuitImpulseResponse::none)
         convolution.process (block);
 }
 
-void FerroxAudioProcessor::loadImpulseResponse (int type)
+void FerroxEngine::loadImpulseResponse (CircuitImpulseResponse response)
 {
-    // Both responses were prepared for the host rate in prepareToPlay: choosing one allocates nothing, and it
-    // runs from the next sample on, from silence, as the circuit fades in after the switch.
-    convolution.select (type == 1 ? ImpulseResponses::Response::a : ImpulseResponses::Response::b);
+    // Both responses were prepared for the host rate in prepare(): choosing one allocates nothing, and it runs
+    // from the next sample on, from silence, as the circuit fades in after the switch.
+    convolution.select (response == CircuitImpulseResponse::responseA ? ImpulseResponses::Response::a
+                                                                        : ImpulseResponses::Response::b);
 }

@@ -1,14 +1,14 @@
 #include "engine/ImpulseResponses.h"
 
-#include "FerroxBinaryData.h"
+#include "FerroxImpulseResponseData.h"
 
 namespace ImpulseResponses
 {
     EmbeddedFile get (Response response)
     {
         if (response == Response::a)
-            return { FerroxBinaryData::ImpulseResponseA_wav, static_cast<size_t> (FerroxBinaryData::ImpulseResponseA_wavSize) };
+            return { FerroxImpulseResponseData::ImpulseResponseA_wav, static_cast<size_t> (FerroxImpulseResponseData::ImpulseResponseA_wavSize) };
 
-        return { FerroxBinaryData::ImpulseResponseB_wav, static_cast<size_t> (FerroxBinaryData::ImpulseResponseB_wavSize) };
+        return { FerroxImpulseResponseData::ImpulseResponseB_wav, static_cast<size_t> (FerroxImpulseResponseData::ImpulseResponseB_wavSize) };
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/lanes/SampleLanes.h"
+
+#include <array>
 #include <cmath>
 
 /** A one-pole glide towards a target, stepped once per sample.
@@ -15,6 +18,36 @@ struct OnePoleSmoother
     float state = 0.0f;
     float target = 0.0f;
 
+    /** The glide on a lane set (OneLane or TwoLanes): a pedal circuit steps the make-up gains of two circuits
+        side by side. Made from the smoothers with of() and handed back with storeIn(), which writes the state. */
+    template <typename LaneSet>
+    struct Lanes
+    {
+        using Float = typename LaneSet::Float;
+
+        Float a, b, state, target;
+
+        static Lanes of (const std::array<const OnePoleSmoother*, LaneSet::count>& smoothers) noexcept
+        {
+            return { makeLanes<Float> ([&] (int i) { return smoothers[(size_t) i]->a; }),
+                     makeLanes<Float> ([&] (int i) { return smoothers[(size_t) i]->b; }),
+                     makeLanes<Float> ([&] (int i) { return smoothers[(size_t) i]->state; }),
+                     makeLanes<Float> ([&] (int i) { return smoothers[(size_t) i]->target; }) };
+        }
+
+        void storeIn (const std::array<OnePoleSmoother*, LaneSet::count>& smoothers) const noexcept
+        {
+            for (size_t i = 0; i < smoothers.size(); ++i)
+                smoothers[i]->state = laneOf (state, static_cast<int> (i));
+        }
+
+        Float step() noexcept
+        {
+            state = target * b + state * a;
+            return state;
+        }
+    };
+
     void prepare (double designRate) noexcept
     {
         const float h = expf (-6.2831855f / (static_cast<float> (designRate) * 0.01f));
@@ -25,7 +58,9 @@ struct OnePoleSmoother
 
     float step() noexcept
     {
-        state = target * b + state * a;
-        return state;
+        auto lanes = Lanes<OneLane>::of ({ this });
+        const float value = lanes.step();
+        lanes.storeIn ({ this });
+        return value;
     }
 };

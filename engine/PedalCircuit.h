@@ -8,13 +8,17 @@
 
 class DiodeTableBank;
 
-/** One channel of the modelled distortion pedal, run once per sample at the design rate.
+/** One channel of the modelled distortion pedal, run at the design rate.
 
     The chain: input gain, two coupling high-passes, two transistor gain stages (their gains follow
     from the stage resistor networks), the envelope pre-shaper of the "Filth" variant, the Dist blend
     between one and two stages, the drive stage, a 19 kHz low-pass, a saturating one-pole, diode
     shaper A, a band-pass, diode shaper B, a post low-pass, the voicing bell of two variants, the tone
     stack, Level, the variant's make-up gain, a fade-in and the output gain.
+
+    This class designs the stages (rates, component values, controls); the per-sample chain itself is
+    PedalCircuit::Chain (PedalCircuitChain.h), written once on a lane type so that one circuit runs it
+    on floats and a stereo pair runs it on two lanes at once, with the same bits.
 
     Single precision throughout except where a stage says otherwise (stage gains, drive factor and the
     tone stack run in double). Nothing here allocates after construction: circuit switches point the
@@ -84,15 +88,19 @@ public:
     const TptOnePole& getOnePole (OnePole which) const noexcept;
     const ToneStack& getToneStack() const noexcept { return toneStack; }
 
+    /** Runs a block of this circuit's channel through the chain, in place. */
+    void processBlock (float* samples, int numSamples) noexcept;
+
+    /** One sample through the chain (a block of one: tests and single-sample callers). */
     float processSample (float x) noexcept;
 
-    /** Runs one block of a stereo pair through two circuits at once, two lanes per SIMD register.
+    /** Runs one block of a stereo pair through two circuits at once, one per lane of a SIMD register.
 
-        Every lane performs exactly the operations of processSample in the same order, so each
-        channel comes out bit for bit as if processSample had run on it; only glibc's tanhf and the
-        diode table reads stay scalar per lane. When the two circuits differ in anything that steers
-        the chain (circuit type, Bypass Distortion, a fade-in at another point), each channel runs
-        through processSample instead.
+        Both lanes run the same chain as processBlock, with the same operations in the same order, so
+        each channel comes out bit for bit as if it had run alone; only glibc's tanhf and the diode
+        table reads stay scalar per lane. When the two circuits differ in anything that steers the
+        chain (circuit type, Bypass Distortion, a fade-in at another point), each channel runs through
+        processBlock instead.
     */
     static void processPair (PedalCircuit& left, PedalCircuit& right,
                              float* leftSamples, float* rightSamples, int numSamples) noexcept;
@@ -101,7 +109,8 @@ public:
     static bool canRunAsPair (const PedalCircuit& left, const PedalCircuit& right) noexcept;
 
 private:
-    friend struct PedalCircuitLanes;
+    template <typename LaneSet>
+    class Chain;
 
     TptOnePole& onePole (OnePole which) noexcept;
     static double stageGainDb (double a, double b, double c, double d, double e) noexcept;

@@ -35,7 +35,59 @@ ToneStackDesign designToneStack (const CircuitComponents& components, const Tone
 class ToneStack
 {
 public:
-    TrapezoidalSvf toneLow, toneHighA, toneHighB, voicing;
+    /** The four bells' running part on a lane set (OneLane or TwoLanes); see TrapezoidalSvf::Lanes. */
+    template <typename LaneSet>
+    struct Lanes
+    {
+        using Float = typename LaneSet::Float;
+        using Double = typename LaneSet::Double;
+        using Bell = TrapezoidalSvf::Lanes<LaneSet>;
+
+        Bell toneLow, toneHighA, toneHighB, voicing;
+
+        static Lanes of (const std::array<const ToneStack*, LaneSet::count>& stacks) noexcept
+        {
+            const auto bellsOf = [&] (TrapezoidalSvf ToneStack::* bell)
+            {
+                std::array<const TrapezoidalSvf*, LaneSet::count> bells;
+
+                for (size_t i = 0; i < stacks.size(); ++i)
+                    bells[i] = &(stacks[i]->*bell);
+
+                return Bell::of (bells);
+            };
+
+            return { bellsOf (&ToneStack::toneLow), bellsOf (&ToneStack::toneHighA),
+                     bellsOf (&ToneStack::toneHighB), bellsOf (&ToneStack::voicing) };
+        }
+
+        void storeIn (const std::array<ToneStack*, LaneSet::count>& stacks) const noexcept
+        {
+            const auto store = [&] (const Bell& lanes, TrapezoidalSvf ToneStack::* bell)
+            {
+                std::array<TrapezoidalSvf*, LaneSet::count> bells;
+
+                for (size_t i = 0; i < stacks.size(); ++i)
+                    bells[i] = &(stacks[i]->*bell);
+
+                lanes.storeIn (bells);
+            };
+
+            store (toneLow, &ToneStack::toneLow);
+            store (toneHighA, &ToneStack::toneHighA);
+            store (toneHighB, &ToneStack::toneHighB);
+            store (voicing, &ToneStack::voicing);
+        }
+
+        /** The voicing bell (when asked), then the low bell and the two upper bells. */
+        Double process (Float x, bool withVoicing) noexcept
+        {
+            const Float voiced = withVoicing ? narrow (voicing.process (widen (x))) : x;
+            const Float afterLow = narrow (toneLow.process (widen (voiced)));
+            const Float afterHighA = narrow (toneHighA.process (widen (afterLow)));
+            return toneHighB.process (widen (afterHighA));
+        }
+    };
 
     /** Sets the rate, clears the states and gives the filters their neutral designs (0 dB bells at the
         mid-position frequencies) and the voicing bell its fixed 290 Hz cut.
@@ -49,9 +101,17 @@ public:
     /** Runs one sample through the voicing bell (when asked) and the three tone bells. */
     double process (float x, bool withVoicing) noexcept
     {
-        const float voiced = withVoicing ? static_cast<float> (voicing.process (static_cast<double> (x))) : x;
-        const float afterLow = static_cast<float> (toneLow.process (static_cast<double> (voiced)));
-        const float afterHighA = static_cast<float> (toneHighA.process (static_cast<double> (afterLow)));
-        return toneHighB.process (static_cast<double> (afterHighA));
+        auto lanes = Lanes<OneLane>::of ({ this });
+        const double y = lanes.process (x, withVoicing);
+        lanes.storeIn ({ this });
+        return y;
     }
+
+    const TrapezoidalSvf& getToneLow() const noexcept { return toneLow; }
+    const TrapezoidalSvf& getToneHighA() const noexcept { return toneHighA; }
+    const TrapezoidalSvf& getToneHighB() const noexcept { return toneHighB; }
+    const TrapezoidalSvf& getVoicing() const noexcept { return voicing; }
+
+private:
+    TrapezoidalSvf toneLow, toneHighA, toneHighB, voicing;
 };

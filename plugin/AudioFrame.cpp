@@ -1,5 +1,5 @@
-// The real-time frame around the distortion engine: preparation, the dry copy, the latency-aligned dry/wet blend
-// under Power and Mix, and the noise gate at the very end.
+// The real-time frame: the host's calls turned into the engine's sequence. Preparation, the parameter values
+// handed to the engine once per block, the slicing of over-long blocks, and what the engine reports back.
 
 #include "plugin/PluginProcessor.h"
 
@@ -11,23 +11,7 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     const int numChannels = juce::jmin (getMainBusNumInputChannels(), getMainBusNumOutputChannels());
 
     preparedMaximumBlockSize = maxBlock;
-    dryBuffer.setSize (2, maxBlock);
-    oversampling->initProcessing (static_cast<size_t> (maxBlock));
-    convolution.prepare (sampleRate, maxBlock, juce::jmax (1, numChannels));
-
-    const bool rateChanged = std::not_equal_to<double>() (sampleRate, lastSampleRate);
-    lastSampleRate = sampleRate;
-
-    // Everything an HQ switch needs is made here, for both design rates, so that the switch on the audio thread
-    // only swaps prepared data: the diode tables and the dry delay's storage.
-    for (auto& line : dryDelays)
-        line.reserve (static_cast<int> (0.01 * sampleRate * 2.0));
-
-    if (! diodeTables[0].isBuiltFor (sampleRate))
-        diodeTables[0].build (sampleRate);
-
-    if (! diodeTables[1].isBuiltFor (sampleRate * 2.0))
-        diodeTables[1].build (sampleRate * 2.0);
+    const bool rateChanged = engine.prepare (sampleRate, maxBlock, numChannels);
 
     // Nothing is sent to the host from here. JUCE's VST3 wrapper reports a value sent now as an output parameter
     // change at the next process call, which comes after the host has restored its project or set a value of its
@@ -35,7 +19,7 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     // current values from the plug-in; the engine, designed anew, takes all of them at once.
     if (firstPrepare || rateChanged)
     {
-        prepareEngine (oversamplingEnabled ? sampleRate * 2.0 : sampleRate);
+        prepareEngine();
         parametersChanged = true;
         updateEngine();
         reset();
@@ -49,8 +33,62 @@ void FerroxAudioProcessor::releaseResources()
 
 void FerroxAudioProcessor::reset()
 {
-    oversampling->reset();
-    convolution.reset();
+    engine.reset();
+}
+
+void FerroxAudioProcessor::prepareEngine()
+{
+    engine.prepareEngine (engine.getDesignRate());
+}
+
+void FerroxAudioProcessor::updateEngine()
+{
+    auto& p = engineParameters;
+    p.hq = hq->getValue();
+
+    // Take the flag before reading the values: a host change that lands during this update raises it again and
+    // is applied by the next block instead of being lost.
+    p.changed = parametersChanged.exchange (false, std::memory_order_relaxed);
+
+    if (p.changed)
+    {
+        p.power = power->getValue();
+        p.circuitType = circuitType->getDenormalisedInt();
+        p.toneLow = toneLow->getValue();
+        p.toneHigh = toneHigh->getValue();
+        p.dist = dist->getValue();
+        p.level = level->getValue();
+        p.inputGainDb = inputGainParameter->getDenormalisedValue();
+        p.outputGainDb = outputGainParameter->getDenormalisedValue();
+        p.bypassDistortion = bypassDistortion->getValue();
+        p.noiseGate = noiseGate->getValue();
+        p.mix = mix->getValue();
+    }
+
+    engine.updateEngine (p);
+}
+
+void FerroxAudioProcessor::circuitTypeApplied (int type, const char* name)
+{
+    activeCircuitType.store (type, std::memory_order_relaxed);
+    circuitName.store (name, std::memory_order_relaxed);
+    circuitNameChanged.store (true, std::memory_order_relaxed);
+}
+
+void FerroxAudioProcessor::latencyChanged (int samples)
+{
+    if (samples != getLatencySamples())
+        setLatencySamples (samples);
+}
+
+void FerroxAudioProcessor::moveToneControls (float newToneLow, float newToneHigh)
+{
+    // Tell the host only when this changes something, so the engine's own writes settle after one more update.
+    if (std::not_equal_to<float>() (toneLow->getValue(), newToneLow))
+        toneLow->setValueNotifyingHost (newToneLow);
+
+    if (std::not_equal_to<float>() (toneHigh->getValue(), newToneHigh))
+        toneHigh->setValueNotifyingHost (newToneHigh);
 }
 
 void FerroxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -88,70 +126,8 @@ void FerroxAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer)
 
     updateEngine();
 
-    // Keep the storage: resizing within the prepared size must not allocate on the audio thread.
-    dryBuffer.makeCopyOf (buffer, true);
-
     const bool stereo = (ins == 2 && outs == 2 && buffer.getNumChannels() >= 2);
-    const int numProcessedChannels = stereo ? 2 : 1;
-
-    juce::dsp::AudioBlock<float> block (buffer);
-    processEngine (block.getSubsetChannelBlock (0, static_cast<size_t> (numProcessedChannels)));
-
-    blendDryAndWet (buffer, numProcessedChannels);
-
-    // The gate's gain, envelope and crest-factor trackers decay through the subnormal range in silence; flushing
-    // them to zero changes nothing audible and keeps the silent blocks as cheap as the loud ones.
-    if (gateEnabled)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        applyNoiseGate (buffer, numProcessedChannels);
-    }
-}
-
-void FerroxAudioProcessor::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
-{
-    const int numSamples = buffer.getNumSamples();
-    const float latency = static_cast<float> (oversampling->getLatencyInSamples());
-
-    for (int n = 0; n < numSamples; ++n)
-    {
-        float dry[2] {};
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dry[ch] = oversamplingEnabled ? dryDelays[(size_t) ch].read (latency) : dryBuffer.getSample (ch, n);
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dryDelays[(size_t) ch].write (dryBuffer.getSample (ch, n));
-
-        const float s = mixSmoother.step();
-        const float u = powerSmoother.step();
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-        {
-            auto* samples = buffer.getWritePointer (ch);
-            const float wet = samples[n];
-            samples[n] = (1.0f - u) * dry[ch] + u * ((1.0f - s) * dry[ch] + s * wet);
-        }
-    }
-}
-
-void FerroxAudioProcessor::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
-{
-    const int numSamples = buffer.getNumSamples();
-
-    for (int ch = 0; ch < numProcessedChannels; ++ch)
-    {
-        auto& keyFilter = gateKeyFilters[(size_t) ch];
-        auto& gate = gates[(size_t) ch];
-        const auto* dry = dryBuffer.getReadPointer (ch);
-        auto* samples = buffer.getWritePointer (ch);
-
-        for (int n = 0; n < numSamples; ++n)
-        {
-            const float key = dry[n] - keyFilter.processLowpass (dry[n]);
-            samples[n] = gate.process (key, samples[n]);
-        }
-    }
+    engine.process (buffer, stereo ? 2 : 1);
 }
 
 void FerroxAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

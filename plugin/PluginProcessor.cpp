@@ -1,6 +1,5 @@
 #include "plugin/PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
 #include "newsfeed/NewsStore.h"
 #include "plugin/ParameterTable.h"
 #include "state/FactoryPresets.h"
@@ -19,8 +18,17 @@ juce::AudioProcessor::BusesProperties FerroxAudioProcessor::makeBusesProperties(
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-FerroxAudioProcessor::FerroxAudioProcessor()
-    : juce::AudioProcessor (makeBusesProperties())
+FerroxAudioProcessor::Options FerroxAudioProcessor::Options::withoutUserFiles()
+{
+    Options offline;
+    offline.useUserFiles = false;
+    offline.fetchNews = false;
+    return offline;
+}
+
+FerroxAudioProcessor::FerroxAudioProcessor (Options instanceOptions)
+    : juce::AudioProcessor (makeBusesProperties()),
+      options (std::move (instanceOptions))
 {
     constructionTime = juce::Time::getMillisecondCounter();
 
@@ -35,28 +43,26 @@ FerroxAudioProcessor::FerroxAudioProcessor()
     parametersChanged = true;
     loadedMajorVersion = loadedMinorVersion = loadedRevisionVersion = 0;
 
-    oversampling = std::make_unique<juce::dsp::Oversampling<float>> (2);
-    oversampling->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                        0.06f, -70.0f, 0.075f, -60.0f);
-    oversampling->setUsingIntegerLatency (false);
-
     createParameters();
 
     for (auto* parameter : getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
-    settings->loadSettings();
+    if (options.useUserFiles)
+    {
+        settings->loadSettings();
 
-    // The factory bank goes into the presets folder on the first run, so that it exists however the plug-in was
-    // installed; then the INIT preset, if there is one, sets the starting sound.
-    FactoryPresets::installIfMissing (juce::File (settings->presetsPath));
-    PresetLibrary::loadInitPreset (*this, *settings);
+        // The factory bank goes into the presets folder on the first run, so that it exists however the plug-in
+        // was installed; then the INIT preset, if there is one, sets the starting sound.
+        FactoryPresets::installIfMissing (juce::File (settings->presetsPath));
+        PresetLibrary::loadInitPreset (*this, *settings);
+    }
 
     currentPresetIndex = 0.0f;
 
     // The news feed keeps its store next to the settings file. The "Disable Newsfeed" switch takes effect here,
     // for every instance created after it was saved.
-    newsfeed.enabled = ! settings->newsfeedDisabled;
+    newsfeed.enabled = options.fetchNews && ! settings->newsfeedDisabled;
     newsfeed.start (juce::File (settings->settingsPath).getChildFile (quorvia::NewsStore::fileName).getFullPathName(),
                     newsfeedProductTag,
                     { settings->newsfeedUrl, settings->newsfeedPath, settings->newsfeedCredentials });
@@ -112,10 +118,10 @@ bool FerroxAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* FerroxAudioProcessor::createEditor()
 {
-    return new FerroxAudioProcessorEditor (*this);
+    return options.createEditor != nullptr ? options.createEditor (*this) : nullptr;
 }
 
-bool FerroxAudioProcessor::hasEditor() const { return true; }
+bool FerroxAudioProcessor::hasEditor() const { return options.createEditor != nullptr; }
 
 int FerroxAudioProcessor::getNumPrograms() { return 1; }
 int FerroxAudioProcessor::getCurrentProgram() { return 0; }
@@ -155,9 +161,4 @@ int FerroxAudioProcessor::getVersionComponent (int index)
         return tokens[1].getIntValue();
 
     return tokens.size() > 2 ? tokens[2].getIntValue() : 0;
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new FerroxAudioProcessor();
 }

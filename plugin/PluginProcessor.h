@@ -1,40 +1,57 @@
 #pragma once
 
-#include "engine/DiodeTableBank.h"
-#include "engine/ImpulseResponseStage.h"
-#include "engine/KeyedNoiseGate.h"
-#include "engine/OnePoleSmoother.h"
-#include "engine/PedalCircuit.h"
-#include "engine/filters/TptOnePole.h"
+#include "engine/FerroxEngine.h"
 #include "newsfeed/KT_NewsfeedProcessor.h"
-#include "plugin/DryDelayLine.h"
 #include "plugin/KT_FactoryPresetSource.h"
 #include "plugin/KT_NewFloatParameter.h"
 #include "state/KT_PluginSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /**
     The Ferrox Stomp processor: the object a host creates per plug-in instance.
 
-    It owns the twelve parameters (through the AudioProcessor base), the real-time frame around the distortion
-    engine (dry copy, latency-aligned dry/wet blend under Power and Mix, the noise gate), and the engine itself:
-    two pedal circuits, the oversampler, the impulse-response convolution and two gates. The engine's three entry
-    points are member functions defined in engine/EngineEntryPoints.cpp; the state document is in state/.
+    It owns the twelve parameters (through the AudioProcessor base), the state, the presets, the editor and the
+    news feed, and the distortion engine (FerroxEngine), which it only sequences: once per block it copies the
+    parameter values into the engine and runs the block through it; what the engine decides on its own (the
+    applied circuit, the latency, the tone controls a circuit pins) comes back through EngineFeedback and is
+    passed on to the host and the editor. The state document is in state/.
 
     It also lists the factory bank for LV2 hosts, whose preset menus come from the plug-in's description
     (state/FactoryPresetSource.cpp).
 */
 class FerroxAudioProcessor : public juce::AudioProcessor,
-                             public KT_FactoryPresetSource
+                             public KT_FactoryPresetSource,
+                             private EngineFeedback
 {
 public:
+    /** How an instance is set up beyond its audio. */
+    struct Options
+    {
+        /** Read or write the settings file, put the factory presets in place and start from the INIT preset. */
+        bool useUserFiles = true;
+
+        /** Start the news feed (one request to the news service per instance). */
+        bool fetchNews = true;
+
+        /** Makes the editor; an instance without one has no editor. */
+        std::function<juce::AudioProcessorEditor* (FerroxAudioProcessor&)> createEditor;
+
+        /** What offline tools and tests use: the defaults for every parameter, no files read or written, no news
+            request and no editor, so that the instance sounds the same on every machine. */
+        static Options withoutUserFiles();
+    };
+
+    /** The instance a host gets from createPluginFilter: the user's settings and presets, the news feed and the
+        editor. Defined with createPluginFilter in plugin/entry/, which links the editor. */
     FerroxAudioProcessor();
+
+    explicit FerroxAudioProcessor (Options instanceOptions);
     ~FerroxAudioProcessor() override;
 
     //==============================================================================
@@ -116,41 +133,20 @@ public:
 
 private:
     //==============================================================================
-    // Audio frame
-    double lastSampleRate = 44100.0;
+    // Audio frame (plugin/AudioFrame.cpp): the engine's three entry points as the host's calls sequence them
     int preparedMaximumBlockSize = 0;
-    juce::AudioBuffer<float> dryBuffer;
-    std::array<DryDelayLine, 2> dryDelays;
-    OnePoleSmoother powerSmoother;
-    OnePoleSmoother mixSmoother;
-    bool gateEnabled = false;
-    std::array<TptOnePole, 2> gateKeyFilters;
-    std::array<KeyedNoiseGate, 2> gates;
+    EngineParameters engineParameters;
+    FerroxEngine engine { *this };
+    std::atomic<int> activeCircuitType { 0 };
 
     void processSlice (juce::AudioBuffer<float>& buffer);
-    void blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
-    void applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
-
-    //==============================================================================
-    // Engine (engine/EngineEntryPoints.cpp)
-    float inputGain = 1.0f;
-    float outputGain = 1.0f;
-    std::array<PedalCircuit, 2> circuits;
-    std::array<DiodeTableBank, 2> diodeTables;   // [0] at the host rate, [1] at twice the host rate
-    std::atomic<int> activeCircuitType { 0 };
-    int appliedCircuitType = -1;
-    float savedToneLow = 0.5f;
-    float savedToneHigh = 0.5f;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
-    bool oversamplingEnabled = false;
-    ImpulseResponseStage convolution;
-
-    void prepareEngine (double designRate);
+    void prepareEngine();
     void updateEngine();
-    void processEngine (juce::dsp::AudioBlock<float> block);
-    void loadImpulseResponse (int type);
-    void updateReportedLatency();
-    const DiodeTableBank& tablesForDesignRate (double designRate) const;
+
+    // EngineFeedback
+    void circuitTypeApplied (int type, const char* name) override;
+    void latencyChanged (int samples) override;
+    void moveToneControls (float newToneLow, float newToneHigh) override;
 
 public:
     //==============================================================================
@@ -167,11 +163,13 @@ public:
 
     /** The impulse response the convolution runs while the active circuit is one with a response (none before
         the first such circuit has been chosen). */
-    std::optional<ImpulseResponses::Response> getSelectedImpulseResponse() const noexcept { return convolution.getSelected(); }
+    std::optional<ImpulseResponses::Response> getSelectedImpulseResponse() const noexcept { return engine.getSelectedImpulseResponse(); }
 
 private:
     static BusesProperties makeBusesProperties();
     void createParameters();
+
+    const Options options;
 
 public:
     /** The news feed service. Declared last, so that it is destroyed first: its thread stops before anything else

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/lanes/SampleLanes.h"
+
+#include <array>
+
 /** A single-precision one-pole filter in trapezoidal (topology-preserving) form.
 
     processLowpass returns the low-pass output; the matching high-pass is the input minus it.
@@ -8,13 +12,41 @@
 class TptOnePole
 {
 public:
-    double sampleRate = 44100.0;
-    float state = 0.0f;
-    float g = 0.0f;
-    float h = 1.0f;
+    /** The filter's recursion on a lane set (OneLane or TwoLanes): the filter runs it on one float, and a pedal
+        circuit runs it on the same filter of two circuits side by side. Made from the filters with of() and
+        handed back with storeIn(), which writes the running state. */
+    template <typename LaneSet>
+    struct Lanes
+    {
+        using Float = typename LaneSet::Float;
 
-    /** The clamped cut-off of the last setCutoff call, kept so that owners and tests can read it back. */
-    float cutoff = 0.0f;
+        Float g, h, state;
+
+        static Lanes of (const std::array<const TptOnePole*, LaneSet::count>& filters) noexcept
+        {
+            return { makeLanes<Float> ([&] (int i) { return filters[(size_t) i]->g; }),
+                     makeLanes<Float> ([&] (int i) { return filters[(size_t) i]->h; }),
+                     makeLanes<Float> ([&] (int i) { return filters[(size_t) i]->state; }) };
+        }
+
+        void storeIn (const std::array<TptOnePole*, LaneSet::count>& filters) const noexcept
+        {
+            for (size_t i = 0; i < filters.size(); ++i)
+                filters[i]->state = laneOf (state, static_cast<int> (i));
+        }
+
+        Float lowpass (Float x) noexcept
+        {
+            const Float v = (g * x + state) * h;
+            state = Float (2.0f) * v - state;
+            return v;
+        }
+
+        Float highpass (Float x) noexcept
+        {
+            return x - lowpass (x);
+        }
+    };
 
     /** Sets the rate the next setCutoff designs for; the coefficients and the state stay as they are. */
     void setSampleRate (double newSampleRate) noexcept;
@@ -26,8 +58,9 @@ public:
 
     float processLowpass (float x) noexcept
     {
-        const float v = (g * x + state) * h;
-        state = 2.0f * v - state;
+        auto lanes = Lanes<OneLane>::of ({ this });
+        const float v = lanes.lowpass (x);
+        lanes.storeIn ({ this });
         return v;
     }
 
@@ -35,4 +68,22 @@ public:
     {
         return x - processLowpass (x);
     }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** The clamped cut-off of the last setCutoff call. */
+    float getCutoff() const noexcept { return cutoff; }
+
+    /** The designed coefficients: g = tan (pi fc / fs) and h = 1 / (g + 1). */
+    float getG() const noexcept { return g; }
+    float getH() const noexcept { return h; }
+
+    float getState() const noexcept { return state; }
+
+private:
+    double sampleRate = 44100.0;
+    float state = 0.0f;
+    float g = 0.0f;
+    float h = 1.0f;
+    float cutoff = 0.0f;
 };

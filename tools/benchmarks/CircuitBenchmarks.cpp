@@ -1,5 +1,5 @@
-// Speed of the pedal circuit on the audio thread: ns per sample of PedalCircuit::processSample for every
-// circuit type at 48 kHz, the same per channel when both channels run together through processPair, and the
+// Speed of the pedal circuit on the audio thread: ns per sample of PedalCircuit::processBlock (one channel) for
+// every circuit type at 48 kHz, the same per channel when both channels run together through processPair, and the
 // cost of a circuit switch with prepared tables against rebuilding them.
 
 #include "engine/CircuitTypes.h"
@@ -48,7 +48,7 @@ namespace
         return samples;
     }
 
-    void processSamplePerCircuitType (benchmark::State& state)
+    void processBlockPerCircuitType (benchmark::State& state)
     {
         const int type = static_cast<int> (state.range (0));
         const juce::ScopedNoDenormals flushDenormals;   // FTZ and DAZ, as the engine runs
@@ -64,8 +64,9 @@ namespace
 
         for (auto _ : state)
         {
-            for (std::size_t n = 0; n < static_cast<std::size_t> (blockSize); ++n)
-                output[n] = circuit.processSample (input[offset + n]);
+            // The copy is part of the block's in-place contract; at 256 floats it costs next to nothing.
+            std::copy_n (input.begin() + static_cast<std::ptrdiff_t> (offset), blockSize, output.begin());
+            circuit.processBlock (output.data(), blockSize);
 
             benchmark::DoNotOptimize (output.data());
             benchmark::ClobberMemory();
@@ -179,7 +180,7 @@ namespace
     }
 }
 
-BENCHMARK (processSamplePerCircuitType)->DenseRange (0, numCircuitTypes - 1);
+BENCHMARK (processBlockPerCircuitType)->DenseRange (0, numCircuitTypes - 1);
 BENCHMARK (processPairPerCircuitType)->DenseRange (0, numCircuitTypes - 1);
 BENCHMARK (circuitSwitchWithPreparedTables);
 BENCHMARK (circuitSwitchRebuildingTables)->Unit (benchmark::kMillisecond);

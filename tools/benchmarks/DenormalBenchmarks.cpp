@@ -44,7 +44,7 @@ namespace
     /** Args: circuit type, HQ (0/1), gate (0/1), silent (0 = measure the loud blocks, 1 = the silence after them). */
     void silenceAfterLoud (benchmark::State& state)
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.prepareToPlay (hostRate, blockSize);
         processor.circuitType->setValue (static_cast<float> (state.range (0)) / 23.0f);
         processor.hq->setValue (state.range (1) != 0 ? 1.0f : 0.0f);

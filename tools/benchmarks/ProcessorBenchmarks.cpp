@@ -24,7 +24,7 @@ namespace
     /** Args: HQ (0/1), Noise Gate on (0/1), circuit type. Reports ns per sample per channel. */
     void processBlockStereo (benchmark::State& state)
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.prepareToPlay (hostRate, blockSize);
         processor.hq->setValueNotifyingHost (state.range (0) != 0 ? 1.0f : 0.0f);
         processor.noiseGate->setValueNotifyingHost (state.range (1) != 0 ? 0.3f : 0.0f);
@@ -62,7 +62,7 @@ namespace
     */
     void switchBlock (benchmark::State& state, BlockChange change)
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.prepareToPlay (hostRate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;

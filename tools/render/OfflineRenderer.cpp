@@ -101,7 +101,9 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     if (std::abs (rate - fileRate) > 1e-6)
         input = resample (input, fileRate, rate);
 
-    FerroxAudioProcessor processor;
+    // Every parameter starts at its default, whatever the user's settings, presets or INIT preset say: a render
+    // sounds the same on every machine unless --preset is given.
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
 
     // Check every setting before any audio is produced.
     std::vector<std::pair<KT_NewFloatParameter*, float>> values;
@@ -159,7 +161,7 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
 
-    const int totalLength = inputLength + tailLength + latency;
+    int totalLength = inputLength + tailLength;
 
     for (int position = 0; position < totalLength; position += options.blockSize)
     {
@@ -179,7 +181,8 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
         if (position == 0 && processor.getLatencySamples() > 0)
         {
             latency = processor.getLatencySamples();
-            rendered.setSize (numChannels, inputLength + tailLength + latency + options.blockSize, true, true);
+            totalLength = inputLength + tailLength + latency;
+            rendered.setSize (numChannels, totalLength + options.blockSize, true, true);
         }
 
         const int toCopy = juce::jmin (length, rendered.getNumSamples() - position);

@@ -63,7 +63,7 @@ TEST (CircuitTypes, DefaultCircuitCutoffsComeFromItsComponents)
                            Case { OnePole::post, 16100.0, 50.0 },
                            Case { OnePole::envelopeHighPass, 15.0, 0.0 },
                            Case { OnePole::antiAlias, 19000.0, 0.0 } })
-        EXPECT_NEAR (circuit.getOnePole (c.filter).cutoff, c.hertz, c.tolerance) << static_cast<int> (c.filter);
+        EXPECT_NEAR (circuit.getOnePole (c.filter).getCutoff(), c.hertz, c.tolerance) << static_cast<int> (c.filter);
 }
 
 TEST (CircuitTypes, DistSetsTheBlendTaperAndTheDriveFactor)

@@ -15,7 +15,7 @@ namespace
     {
         DiodeShaper shaper;
         shaper.prepare (rate);
-        DiodeCurve curve = shaper.positive;
+        DiodeCurve curve = shaper.getPositiveCurve();
         curve.diode = diode;
         curve.state = 0.0;
         curve.build();
@@ -94,12 +94,12 @@ TEST (DiodeShaper, MergedTableHasOneEntryPerHundredthOfTheRangePlusOne)
     shaper.prepare (44100.0);
     shaper.setDiodes (diodeRecord (9), seriesDiode (diodeRecord (9), diodeRecord (9)));
 
-    ASSERT_EQ (shaper.table.size(), 1100u);
+    ASSERT_EQ (shaper.getOwnTable().size(), 1100u);
 
     // Asymmetric clipping: negative half through the series pair, positive through one diode.
-    EXPECT_NEAR (shaper.table.back(), shaper.positive.values.back(), 1e-6);
-    EXPECT_NEAR (shaper.table.front(), shaper.negative.values.front(), 1e-6);
-    EXPECT_LT (shaper.table.front(), -1.5f * shaper.table.back());
+    EXPECT_NEAR (shaper.getOwnTable().back(), shaper.getPositiveCurve().values.back(), 1e-6);
+    EXPECT_NEAR (shaper.getOwnTable().front(), shaper.getNegativeCurve().values.front(), 1e-6);
+    EXPECT_LT (shaper.getOwnTable().front(), -1.5f * shaper.getOwnTable().back());
 }
 
 TEST (DiodeShaper, InputsBeyondTheRangeReadTheEndEntries)
@@ -109,10 +109,10 @@ TEST (DiodeShaper, InputsBeyondTheRangeReadTheEndEntries)
     shaper.setDiodes (diodeRecord (9), diodeRecord (9));
 
     for (const float x : { 5.0f, 5.5f, 100.0f })
-        EXPECT_EQ (shaper.lookup (x), shaper.table.back()) << x;
+        EXPECT_EQ (shaper.lookup (x), shaper.getOwnTable().back()) << x;
 
     for (const float x : { -5.0f, -5.5f, -100.0f })
-        EXPECT_EQ (shaper.lookup (x), shaper.table.front()) << x;
+        EXPECT_EQ (shaper.lookup (x), shaper.getOwnTable().front()) << x;
 }
 
 TEST (DiodeShaper, SameDiodeBothWaysGivesANearlyOddTable)
@@ -125,7 +125,7 @@ TEST (DiodeShaper, SameDiodeBothWaysGivesANearlyOddTable)
 
         // The sweep starts from a discharged capacitor and the clipped low-pass rings at half the rate,
         // so the halves differ by a few millivolts: well under 1 % of the clipping level.
-        const auto& t = shaper.table;
+        const auto& t = shaper.getOwnTable();
 
         for (std::size_t i = 0; i < t.size(); ++i)
             ASSERT_NEAR (t[i], -t[t.size() - 1 - i], 0.01f) << "record " << record << " entry " << i;
@@ -189,8 +189,8 @@ TEST (DiodeTableBank, TablesAreBitIdenticalToTablesBuiltAtSwitchTime)
             shaperB.setDiodes (makeDiode (diodes.shaperBPositive), makeDiode (diodes.shaperBNegative));
             shaperA.setDiodes (makeDiode (diodes.shaperAPositive), makeDiode (diodes.shaperANegative));
 
-            EXPECT_TRUE (bitIdentical (bank.shaperBTable (type), shaperB.table)) << "type " << type << " at " << rate;
-            EXPECT_TRUE (bitIdentical (bank.shaperATable (type), shaperA.table)) << "type " << type << " at " << rate;
+            EXPECT_TRUE (bitIdentical (bank.shaperBTable (type), shaperB.getOwnTable())) << "type " << type << " at " << rate;
+            EXPECT_TRUE (bitIdentical (bank.shaperATable (type), shaperA.getOwnTable())) << "type " << type << " at " << rate;
         }
     }
 }

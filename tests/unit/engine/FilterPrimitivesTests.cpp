@@ -53,9 +53,9 @@ TEST (TptOnePole, CutoffIsClampedToOneHertzAndTheRateLimit)
         filter.setCutoff (c.requested);
 
         SCOPED_TRACE (c.requested);
-        EXPECT_FLOAT_EQ (filter.cutoff, static_cast<float> (c.expected));
-        EXPECT_FLOAT_EQ (filter.g, static_cast<float> (std::tan (c.expected * pi / c.rate)));
-        EXPECT_FLOAT_EQ (filter.h, 1.0f / (filter.g + 1.0f));
+        EXPECT_FLOAT_EQ (filter.getCutoff(), static_cast<float> (c.expected));
+        EXPECT_FLOAT_EQ (filter.getG(), static_cast<float> (std::tan (c.expected * pi / c.rate)));
+        EXPECT_FLOAT_EQ (filter.getH(), 1.0f / (filter.getG() + 1.0f));
     }
 }
 
@@ -97,10 +97,10 @@ TEST (TptOnePole, RedesignKeepsTheState)
     for (int n = 0; n < 100; ++n)
         filter.processLowpass (1.0f);
 
-    const float stateBefore = filter.state;
+    const float stateBefore = filter.getState();
     filter.setSampleRate (96000.0);
     filter.setCutoff (2000.0);
-    EXPECT_EQ (filter.state, stateBefore);
+    EXPECT_EQ (filter.getState(), stateBefore);
 }
 
 TEST (TrapezoidalSvf, BellAtZeroDecibelsPassesItsInputExactly)
@@ -134,7 +134,7 @@ TEST (TrapezoidalSvf, DesignClampsTheFrequencyAndRoundsItToFloat)
         TrapezoidalSvf filter;
         filter.prepare (c.rate);
         filter.design (svfBell, c.requested, 1.0, 3.0);
-        EXPECT_EQ (filter.frequency, c.expected) << c.requested;
+        EXPECT_EQ (filter.getFrequency(), c.expected) << c.requested;
     }
 }
 
@@ -182,14 +182,14 @@ TEST (TrapezoidalSvf, StatesNeverBecomeDenormal)
     {
         const double y = filter.process (n % 2 == 0 ? 1e-30 : 0.0);
         ASSERT_NE (std::fpclassify (y), FP_SUBNORMAL) << n;
-        ASSERT_NE (std::fpclassify (filter.ic1), FP_SUBNORMAL) << n;
-        ASSERT_NE (std::fpclassify (filter.ic2), FP_SUBNORMAL) << n;
+        ASSERT_NE (std::fpclassify (filter.getFirstIntegrator()), FP_SUBNORMAL) << n;
+        ASSERT_NE (std::fpclassify (filter.getSecondIntegrator()), FP_SUBNORMAL) << n;
     }
 
     // The offset quantises the states to steps of about 1e-17, so the decayed impulse ends in at most
     // a tiny limit cycle, far above the denormal range.
-    EXPECT_LT (std::abs (filter.ic1), 1e-14);
-    EXPECT_LT (std::abs (filter.ic2), 1e-14);
+    EXPECT_LT (std::abs (filter.getFirstIntegrator()), 1e-14);
+    EXPECT_LT (std::abs (filter.getSecondIntegrator()), 1e-14);
 }
 
 TEST (OnePoleSmoother, PoleSitsAtOneHundredHertzOfTheDesignRate)

@@ -27,7 +27,7 @@ namespace
 
 TEST (EngineUpdate, SwedePinsBothTonesAndRestoresThemWhenLeft)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
     processor.toneLow->setValueNotifyingHost (0.2f);
     processor.toneHigh->setValueNotifyingHost (0.7f);
@@ -53,7 +53,7 @@ TEST (EngineUpdate, SwedePinsBothTonesAndRestoresThemWhenLeft)
 
 TEST (EngineUpdate, AHostChangeDuringAnUpdateIsNotLost)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
     processBlocks (processor, 1);
     EXPECT_FALSE (processor.parametersChanged.load());
@@ -67,7 +67,7 @@ TEST (EngineUpdate, AHostChangeDuringAnUpdateIsNotLost)
 
 TEST (EngineUpdate, CircuitTextFollowsTheActiveType)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (48000.0, 128);
     const char* names[] = { "Default", "MIJ Japan", "808 Mod", "SWEDE", "Tarvy", "Zed", "SMM-1", "FX56", "Filth" };
 
@@ -82,7 +82,7 @@ TEST (EngineUpdate, CircuitTextFollowsTheActiveType)
 
 TEST (EngineUpdate, HQReportsTheRoundedOversamplerLatencyAtTheNextBlock)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
 
     processor.hq->setValueNotifyingHost (0.49f);
@@ -102,7 +102,7 @@ TEST (EngineUpdate, HQReportsTheRoundedOversamplerLatencyAtTheNextBlock)
 
 TEST (EngineUpdate, HQWithConstantInputShowsNoStepOnceSettled)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
     processor.hq->setValueNotifyingHost (1.0f);
     processor.mix->setValueNotifyingHost (0.5f);
@@ -124,7 +124,7 @@ TEST (EngineUpdate, HQWithConstantInputShowsNoStepOnceSettled)
 
 TEST (EngineUpdate, NoiseGateSilencesQuietInputEvenWithPowerOff)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
     processor.power->setValueNotifyingHost (0.0f);
     processor.noiseGate->setValueNotifyingHost (1.0f);   // threshold -10 dB
@@ -166,7 +166,7 @@ TEST (EngineUpdate, ExtremeInputsStayFiniteAndNormalAtEveryCircuitType)
     {
         for (int type = 0; type < 9; ++type)
         {
-            FerroxAudioProcessor processor;
+            FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
             processor.prepareToPlay (44100.0, 256);
             processor.hq->setValueNotifyingHost (hq ? 1.0f : 0.0f);
             processor.circuitType->setDenormalisedValueNotifyingHost (static_cast<float> (type));

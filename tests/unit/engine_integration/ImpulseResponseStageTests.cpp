@@ -39,7 +39,7 @@ namespace
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, bool nonRealtime, int firstType,
                                      int secondType, int switchSample)
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.setNonRealtime (nonRealtime);
         processor.prepareToPlay (sampleRate, blockSize);
         processor.circuitType->setDenormalisedValueNotifyingHost ((float) firstType);
@@ -77,7 +77,7 @@ TEST (ImpulseResponseStage, CircuitsOneAndThreeChooseTheirOwnResponseAndTheOther
 {
     for (int type = 0; type <= 8; ++type)
     {
-        FerroxAudioProcessor processor;
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
         processor.prepareToPlay (44100.0, 256);
         processor.circuitType->setDenormalisedValueNotifyingHost ((float) type);
         juce::AudioBuffer<float> buffer (2, 256);

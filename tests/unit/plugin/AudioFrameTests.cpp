@@ -56,7 +56,7 @@ namespace
 
 TEST (AudioFrame, PowerOffFromTheStartGivesTheExactDryInput)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 256);
     processor.power->setValueNotifyingHost (0.0f);
     processor.dist->setValueNotifyingHost (1.0f);
@@ -68,7 +68,7 @@ TEST (AudioFrame, PowerOffFromTheStartGivesTheExactDryInput)
 
 TEST (AudioFrame, MixZeroWithPowerOnGivesTheDryInput)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (48000.0, 128);
     processor.mix->setValueNotifyingHost (0.0f);
 
@@ -80,38 +80,68 @@ TEST (AudioFrame, MixZeroWithPowerOnGivesTheDryInput)
             ASSERT_NEAR (output.getSample (ch, n), input.getSample (ch, n), 1e-6f) << ch << ":" << n;
 }
 
-TEST (AudioFrame, HQDelaysTheDryPathByTheOversamplerLatencyPlusOne)
+TEST (AudioFrame, WithHQPowerOffIsTheInputDelayedByTheReportedLatencyBitForBit)
 {
-    FerroxAudioProcessor processor;
-    processor.prepareToPlay (44100.0, 64);
-    processor.power->setValueNotifyingHost (0.0f);
-    processor.hq->setValueNotifyingHost (1.0f);
+    // A switched-off pedal is transparent once the host compensates the latency it reports: the dry path is the
+    // input shifted by exactly that many samples, with no interpolation, at every rate, in mono and in stereo, and
+    // across HQ switches. Power 1 with Mix 0 gives the same within float rounding.
+    constexpr int blockSize = 128;
 
-    // A ramp: the dry path's linear interpolation is exact on it, so the fractional delay can be read off.
-    juce::AudioBuffer<float> input (1, 2048);
-    for (int n = 0; n < input.getNumSamples(); ++n)
-        input.setSample (0, n, static_cast<float> (n) * 1.0e-4f);
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const int channels : { 1, 2 })
+        {
+            for (const bool powerOn : { false, true })
+            {
+                SCOPED_TRACE (testing::Message() << rate << " Hz, " << channels << " channel(s), Power "
+                                                 << (powerOn ? "on, Mix 0" : "off"));
 
-    juce::AudioBuffer<float> stereo (2, input.getNumSamples());
-    stereo.copyFrom (0, 0, input, 0, 0, input.getNumSamples());
-    stereo.copyFrom (1, 0, input, 0, 0, input.getNumSamples());
+                FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
 
-    const auto output = run (processor, stereo, 64);
-    const int reportedLatency = processor.getLatencySamples();
-    EXPECT_GT (reportedLatency, 0);
+                if (channels == 1)
+                {
+                    juce::AudioProcessor::BusesLayout mono;
+                    mono.inputBuses.add (juce::AudioChannelSet::mono());
+                    mono.outputBuses.add (juce::AudioChannelSet::mono());
+                    ASSERT_TRUE (processor.setBusesLayout (mono));
+                }
 
-    // The dry signal lags by the oversampler's fractional latency L plus one sample, the same at every sample.
-    const float delay = (input.getSample (0, 1000) - output.getSample (0, 1000)) / 1.0e-4f;
-    EXPECT_NEAR (delay - 1.0f, static_cast<float> (reportedLatency), 0.5f);
+                processor.prepareToPlay (rate, blockSize);
+                processor.power->setValueNotifyingHost (powerOn ? 1.0f : 0.0f);
+                processor.mix->setValueNotifyingHost (0.0f);
+                processor.dist->setValueNotifyingHost (1.0f);   // a loud wet signal that must not leak through
 
-    for (int n = 1001; n < 1100; ++n)
-        ASSERT_NEAR ((input.getSample (0, n) - output.getSample (0, n)) / 1.0e-4f, delay, 0.01f) << n;
+                const auto input = makeNoise (channels, blockSize * 40, 6);
 
-    // Switching HQ off again: no latency at the next block, and the dry input comes through undelayed.
-    processor.hq->setValueNotifyingHost (0.0f);
-    const auto undelayed = run (processor, stereo, 64);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_EQ (undelayed.getSample (0, 1500), stereo.getSample (0, 1500));
+                // Each pass starts with an HQ switch, which restarts the dry delay and the crossfades; the output is
+                // compared once they have settled.
+                for (const bool hq : { true, false, true })
+                {
+                    processor.hq->setValueNotifyingHost (hq ? 1.0f : 0.0f);
+                    const auto output = run (processor, input, blockSize);
+                    const int latency = processor.getLatencySamples();
+
+                    if (hq)
+                        EXPECT_GT (latency, 0);
+                    else
+                        EXPECT_EQ (latency, 0);
+
+                    for (int ch = 0; ch < channels; ++ch)
+                    {
+                        for (int n = blockSize * 20; n < input.getNumSamples(); ++n)
+                        {
+                            const float delayedInput = input.getSample (ch, n - latency);
+
+                            if (powerOn)
+                                ASSERT_NEAR (output.getSample (ch, n), delayedInput, 1.0e-6f) << "HQ " << hq << " " << ch << ":" << n;
+                            else
+                                ASSERT_EQ (output.getSample (ch, n), delayedInput) << "HQ " << hq << " " << ch << ":" << n;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST (AudioFrame, PreparingSendsNothingToTheHostAndKeepsEveryValue)
@@ -119,7 +149,7 @@ TEST (AudioFrame, PreparingSendsNothingToTheHostAndKeepsEveryValue)
     // Values set before the first prepare (a host restore, the INIT preset) stay through every prepare, at the
     // same rate or a new one, and the host hears nothing from there: a value sent now would reach the host after
     // its own newer ones.
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.level->setValueNotifyingHost (0.8f);
     processor.dist->setValueNotifyingHost (0.9f);
     processor.toneHigh->setValueNotifyingHost (0.2f);
@@ -153,7 +183,7 @@ TEST (AudioFrame, PreparingSendsNothingToTheHostAndKeepsEveryValue)
 
 TEST (AudioFrame, BypassedProcessingLeavesStereoUnchanged)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     processor.prepareToPlay (44100.0, 512);
 
     const auto input = makeNoise (2, 512, 3);
@@ -165,7 +195,7 @@ TEST (AudioFrame, BypassedProcessingLeavesStereoUnchanged)
 
 TEST (AudioFrame, ProcessingBeforePrepareLeavesTheAudioUnchanged)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const auto input = makeNoise (2, 300, 4);
     auto buffer = input;
     juce::MidiBuffer midi;
@@ -179,7 +209,8 @@ TEST (AudioFrame, BlocksLongerThanPreparedAreSlicedWithIdenticalOutput)
 
     for (bool hq : { false, true })
     {
-        FerroxAudioProcessor sliced, reference;
+        FerroxAudioProcessor sliced { FerroxAudioProcessor::Options::withoutUserFiles() };
+        FerroxAudioProcessor reference { FerroxAudioProcessor::Options::withoutUserFiles() };
 
         for (auto* processor : { &sliced, &reference })
         {

@@ -19,7 +19,7 @@ namespace
 
 TEST (Parameters, TableOrderIDsAndRandomisableFlags)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const char* ids[] = { "POWER", "LEVEL", "TONELO", "TONEHI", "DIST", "IGAIN", "OGAIN", "MIX", "HQ", "GATE", "MODS", "DBYPASS" };
     const bool randomisable[] = { false, true, true, true, true, false, false, false, false, false, true, false };
     const auto& parameters = processor.getParameters();
@@ -50,7 +50,7 @@ TEST (Parameters, TableOrderIDsAndRandomisableFlags)
 
 TEST (Parameters, CircuitTypeIsLimitedToTheLastCircuit)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     auto& circuit = byID (processor, "MODS");
 
     for (float hostValue : { 1.0f, 0.5f })
@@ -68,7 +68,7 @@ TEST (Parameters, CircuitTypeIsLimitedToTheLastCircuit)
 
 TEST (Parameters, TextsAndValuesForText)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
 
     struct TextCase { const char* id; float value; const char* text; };
     const TextCase texts[] = {
@@ -97,7 +97,7 @@ TEST (Parameters, TextsAndValuesForText)
 
 TEST (Parameters, DefaultsAndEveryWriteRaisesTheChangeFlag)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const float defaults[] = { 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
     for (int i = 0; i < 12; ++i)
@@ -116,7 +116,7 @@ TEST (Parameters, ObjectsFollowTheTableToolsRead)
 {
     // The renderer explains and checks values from the table without creating a processor, so the table must be
     // the processor's parameter list row for row, and its switches the parameters that read On and Off.
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     const auto& parameters = processor.getParameters();
     ASSERT_EQ (static_cast<size_t> (parameters.size()), parameterTable.size());
 

@@ -22,7 +22,7 @@ namespace
 
 TEST (PlainValues, HostValuesAreClampedAndNonNumbersLeaveTheParameterAlone)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     auto& outputGain = byID (processor, "OGAIN");
     outputGain.setValue (0.75f);
 
@@ -36,7 +36,7 @@ TEST (PlainValues, HostValuesAreClampedAndNonNumbersLeaveTheParameterAlone)
 
 TEST (PlainValues, CircuitTypeIsAWholeCircuitNumberUpToTheLimit)
 {
-    FerroxAudioProcessor processor;
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
     auto& circuit = byID (processor, "MODS");
 
     // A value between two circuits picks the nearer one, as the engine does with the stored value.

@@ -4,8 +4,9 @@
 #include <vector>
 
 /**
-    The dry signal's delay while the engine runs oversampled: a circular buffer read at a fractional delay with
-    linear interpolation, so that the unprocessed signal lines up with the oversampler's latency.
+    The dry signal's delay while the engine runs oversampled: a circular buffer read a whole number of samples back,
+    so that the unprocessed signal arrives exactly as late as the latency the plug-in reports to the host (the
+    oversampler's latency rounded to whole samples). No interpolation: a delayed dry sample is an input sample.
 
     Storage is reserved for the largest capacity the current host rate can ask for (10 ms at twice the rate), so
     switching oversampling on or off only changes the capacity in use and never allocates on the audio thread.
@@ -28,23 +29,11 @@ public:
         writeIndex = i + 1;
     }
 
-    /** Reads the value written delay + 1 samples ago (the read happens before the current write). */
-    float read (float delay) const noexcept
+    /** The value written `delay` writes ago, for 1 <= delay <= capacity: read before the current sample is
+        written, that is the input `delay` samples back. */
+    float read (int delay) const noexcept
     {
-        const auto size = static_cast<float> (capacity);
-        float pos = static_cast<float> (writeIndex) - delay;
-
-        if (pos >= size)
-            pos -= size;
-
-        if (pos < 0.0f)
-            pos += size;
-
-        const int i = static_cast<int> (pos);
-        const float f = pos - static_cast<float> (i);
-        const float older = samples[static_cast<size_t> (wrap (i - 1))];
-        const float newer = samples[static_cast<size_t> (wrap (i))];
-        return (1.0f - f) * older + f * newer;
+        return samples[static_cast<size_t> (wrap (writeIndex - delay))];
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "plugin/DryDelayLine.h"
+#include "engine/DryDelayLine.h"
 
 #include <algorithm>
 

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "PedalCircuit.h"
+#include "lanes/LaneMath.h"
+
+#include <array>
+
+/**
+    The pedal circuit's per-sample chain, written once for any lane set: OneLane runs one circuit on floats,
+    TwoLanes runs the two circuits of a stereo pair side by side, one per lane.
+
+    A chain is made for one block: it takes the running state and the block's settings of its circuits into
+    registers, processes the block sample by sample, and storeState() writes the running state back. Every stage
+    keeps its order of operations and its float/double roundings, so a circuit comes out bit for bit the same
+    whichever lane set runs it. The stages' math lives in their own classes (TptOnePole::Lanes and so on); the
+    transcendental functions come from lanes/LaneMath.h.
+*/
+template <typename LaneSet>
+class PedalCircuit::Chain
+{
+public:
+    using Float = typename LaneSet::Float;
+    using Double = typename LaneSet::Double;
+    static constexpr std::size_t numLanes = LaneSet::count;
+    using Circuits = std::array<PedalCircuit*, numLanes>;
+
+    /** Takes one circuit per lane. Circuits run together must agree on which stages run (canRunAsPair). */
+    explicit Chain (const Circuits& circuitsToRun) noexcept;
+
+    /** Writes the running state back into the circuits. */
+    void storeState() const noexcept;
+
+    /** One sample of every lane through the pedal, from the input gain to the output gain. */
+    Float process (Float input) noexcept
+    {
+        const Float coupled = stage1Coupling.highpass (inputCoupling.highpass (input * inputGain));
+        const Float afterStage1 = firstGainStage (coupled);
+        Double afterStage2 = secondGainStage (afterStage1);
+
+        if (envelopePreShaperOn)
+            afterStage2 = envelopePreShaper (afterStage2);
+
+        const Float driven = driveStage (distBlend (afterStage2, afterStage1));
+        Float clipped = saturatingOnePole (antiAlias.lowpass (driven));
+
+        if (shaperAOn)
+            clipped = shaperA.process (clipped);
+
+        Float bandPassed = driveCoupling.highpass (driveFeedback.lowpass (clipped));
+
+        if (shaperBOn)
+            bandPassed = shaperB.process (bandPassed);
+
+        const Double toned = toneStack.process (post.lowpass (bandPassed), voicingOn);
+        return outputStage (toned);
+    }
+
+private:
+    using OnePole = TptOnePole::Lanes<LaneSet>;
+
+    /** The output ramp after a prepare or a circuit change: one counter for all lanes. */
+    struct FadeIn
+    {
+        bool active;
+        int counter;
+        int length;
+        float step;
+
+        float next() noexcept
+        {
+            if (! active)
+                return 1.0f;
+
+            ++counter;
+
+            if (counter >= length)
+            {
+                active = false;
+                length = 0;
+            }
+
+            return static_cast<float> (counter) * step;
+        }
+    };
+
+    /** The first transistor stage's gain, in double and back (1 while Bypass Distortion is on). */
+    Float firstGainStage (Float x) const noexcept
+    {
+        return narrow (widen (x) * firstStageGain);
+    }
+
+    /** The second stage's coupling high-pass and gain; its output stays in double until the Dist blend. */
+    Double secondGainStage (Float afterStage1) noexcept
+    {
+        return widen (stage2Coupling.highpass (afterStage1)) * secondStageGain;
+    }
+
+    /** The "Filth" pre-shaper: an envelope follower (1 ms attack, 150 ms release) pushes the signal into a hard
+        limit at +-4.2, and a 15 Hz high-pass removes the offset that leaves. */
+    Double envelopePreShaper (Double afterStage2) noexcept
+    {
+        const Float y = narrow (afterStage2);
+        const Float magnitude = magnitudeOf (y);
+        envelopeInput = magnitude;
+        envelope = (envelope - magnitude) * selectGreater (magnitude, envelope, envelopeAttack, envelopeRelease) + magnitude;
+
+        const Float z = limitTo ((envelope * Float (0.8f) * envelopeWeight + y) * envelopeDrive, -4.2f, 4.2f);
+        return widen (envelopeHighPass.highpass (z));
+    }
+
+    /** Dist fades from the signal after one gain stage to the signal after two. */
+    Float distBlend (Double afterStage2, Float afterStage1) const noexcept
+    {
+        return narrow (afterStage2) * blend + afterStage1 * oneMinusBlend;
+    }
+
+    Float driveStage (Float x) const noexcept
+    {
+        return narrow (widen (x) * driveFactor);
+    }
+
+    /** A low-pass of tanh (v) whose feedback is scaled by tanh (b) / b at the linear estimate b; the stage
+        passes the input minus that low-pass. */
+    Float saturatingOnePole (Float v) noexcept
+    {
+        const Float g = saturator.g;
+        const Float a = saturator.state + g * tanhOf (v);
+        const Float b = a / (g + Float (1.0f));
+        const Float r = tanhRatioOf (b);
+        const Float y = a / (Float (1.0f) + r * g);
+        saturator.state = Float (2.0f) * y - saturator.state;
+        return v - y;
+    }
+
+    /** Level, the circuit type's make-up gain (gliding), the fade-in ramp and the engine's output gain. */
+    Float outputStage (Double toned) noexcept
+    {
+        levelSmoother.step();
+        const Float levelled = narrow (level * widen (narrow (toned)));
+        const Float ramp (fadeIn.next());
+        return ramp * (levelSmoother.state * levelled) * outputGain;
+    }
+
+    template <typename Stage>
+    std::array<const Stage*, numLanes> stagesOf (Stage PedalCircuit::* stage) const noexcept
+    {
+        std::array<const Stage*, numLanes> stages;
+
+        for (size_t i = 0; i < stages.size(); ++i)
+            stages[i] = &(circuits[i]->*stage);
+
+        return stages;
+    }
+
+    template <typename Stage>
+    std::array<Stage*, numLanes> writableStagesOf (Stage PedalCircuit::* stage) const noexcept
+    {
+        std::array<Stage*, numLanes> stages;
+
+        for (size_t i = 0; i < stages.size(); ++i)
+            stages[i] = &(circuits[i]->*stage);
+
+        return stages;
+    }
+
+    template <typename Lanes, typename ValueOfCircuit>
+    Lanes lanesOf (ValueOfCircuit&& valueOf) const noexcept
+    {
+        return makeLanes<Lanes> ([&] (int i) { return valueOf (*circuits[(size_t) i]); });
+    }
+
+    Circuits circuits;
+
+    // Which stages run: the same for every lane
+    bool envelopePreShaperOn, shaperAOn, shaperBOn, voicingOn;
+
+    // The block's settings
+    Float inputGain, outputGain;
+    Double firstStageGain, secondStageGain;
+    Float blend, oneMinusBlend;
+    Double driveFactor, level;
+    Float envelopeAttack, envelopeRelease, envelopeWeight, envelopeDrive;
+
+    // The running state, in chain order
+    OnePole inputCoupling, stage1Coupling, stage2Coupling;
+    Float envelopeInput, envelope;
+    OnePole envelopeHighPass, antiAlias, saturator;
+    DiodeShaper::Lanes<LaneSet> shaperA;
+    OnePole driveFeedback, driveCoupling;
+    DiodeShaper::Lanes<LaneSet> shaperB;
+    OnePole post;
+    ToneStack::Lanes<LaneSet> toneStack;
+    OnePoleSmoother::Lanes<LaneSet> levelSmoother;
+    FadeIn fadeIn;
+};
+
+//==============================================================================
+template <typename LaneSet>
+PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
+    : circuits (circuitsToRun)
+{
+    const PedalCircuit& first = *circuits[0];
+    const bool bypassed = first.distortionBypassed;
+
+    envelopePreShaperOn = first.envelopePreShaper;
+    shaperAOn = first.shaperAMode >= 1 && ! bypassed;
+    shaperBOn = ! bypassed;
+    voicingOn = first.toneRules.voicingBell;
+
+    inputGain = lanesOf<Float> ([] (const PedalCircuit& c) { return c.inputGain; });
+    outputGain = lanesOf<Float> ([] (const PedalCircuit& c) { return c.outputGain; });
+    firstStageGain = lanesOf<Double> ([] (const PedalCircuit& c) { return c.distortionBypassed ? 1.0 : c.stageGain1; });
+    secondStageGain = lanesOf<Double> ([] (const PedalCircuit& c) { return c.distortionBypassed ? 1.0 : c.stageGain2; });
+    blend = lanesOf<Float> ([] (const PedalCircuit& c) { return static_cast<float> (c.blend); });
+    oneMinusBlend = lanesOf<Float> ([] (const PedalCircuit& c) { return 1.0f - static_cast<float> (c.blend); });
+    driveFactor = lanesOf<Double> ([] (const PedalCircuit& c) { return c.driveFactor; });
+    level = lanesOf<Double> ([] (const PedalCircuit& c) { return c.level; });
+    envelopeAttack = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeAttack; });
+    envelopeRelease = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeRelease; });
+    envelopeWeight = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeWeight; });
+    envelopeDrive = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeDrive; });
+
+    inputCoupling = OnePole::of (stagesOf (&PedalCircuit::inputCoupling));
+    stage1Coupling = OnePole::of (stagesOf (&PedalCircuit::stage1Coupling));
+    stage2Coupling = OnePole::of (stagesOf (&PedalCircuit::stage2Coupling));
+    envelopeInput = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeInput; });
+    envelope = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelope; });
+    envelopeHighPass = OnePole::of (stagesOf (&PedalCircuit::envelopeHighPass));
+    antiAlias = OnePole::of (stagesOf (&PedalCircuit::antiAlias));
+    saturator = OnePole::of (stagesOf (&PedalCircuit::saturator));
+    shaperA = DiodeShaper::Lanes<LaneSet>::of (stagesOf (&PedalCircuit::shaperA));
+    driveFeedback = OnePole::of (stagesOf (&PedalCircuit::driveFeedback));
+    driveCoupling = OnePole::of (stagesOf (&PedalCircuit::driveCoupling));
+    shaperB = DiodeShaper::Lanes<LaneSet>::of (stagesOf (&PedalCircuit::shaperB));
+    post = OnePole::of (stagesOf (&PedalCircuit::post));
+    toneStack = ToneStack::Lanes<LaneSet>::of (stagesOf (&PedalCircuit::toneStack));
+    levelSmoother = OnePoleSmoother::Lanes<LaneSet>::of (stagesOf (&PedalCircuit::levelSmoother));
+    fadeIn = { first.fadeInActive, first.fadeInCounter, first.fadeInLength, first.fadeInStep };
+}
+
+template <typename LaneSet>
+void PedalCircuit::Chain<LaneSet>::storeState() const noexcept
+{
+    inputCoupling.storeIn (writableStagesOf (&PedalCircuit::inputCoupling));
+    stage1Coupling.storeIn (writableStagesOf (&PedalCircuit::stage1Coupling));
+    stage2Coupling.storeIn (writableStagesOf (&PedalCircuit::stage2Coupling));
+    envelopeHighPass.storeIn (writableStagesOf (&PedalCircuit::envelopeHighPass));
+    antiAlias.storeIn (writableStagesOf (&PedalCircuit::antiAlias));
+    saturator.storeIn (writableStagesOf (&PedalCircuit::saturator));
+    shaperA.storeIn (writableStagesOf (&PedalCircuit::shaperA));
+    driveFeedback.storeIn (writableStagesOf (&PedalCircuit::driveFeedback));
+    driveCoupling.storeIn (writableStagesOf (&PedalCircuit::driveCoupling));
+    shaperB.storeIn (writableStagesOf (&PedalCircuit::shaperB));
+    post.storeIn (writableStagesOf (&PedalCircuit::post));
+    toneStack.storeIn (writableStagesOf (&PedalCircuit::toneStack));
+    levelSmoother.storeIn (writableStagesOf (&PedalCircuit::levelSmoother));
+
+    for (size_t i = 0; i < circuits.size(); ++i)
+    {
+        PedalCircuit& circuit = *circuits[i];
+        circuit.envelopeInput = laneOf (envelopeInput, static_cast<int> (i));
+        circuit.envelope = laneOf (envelope, static_cast<int> (i));
+        circuit.fadeInActive = fadeIn.active;
+        circuit.fadeInCounter = fadeIn.counter;
+        circuit.fadeInLength = fadeIn.length;
+    }
+}
