@@ -37,10 +37,12 @@ run_asan()
     local build_dir="$root/build/asan"
     configure_and_build "$build_dir" "address,undefined"
 
-    # Leaks that are not ours: one-off allocations of the X, font and GLib libraries that live until exit.
+    # Leaks that are not ours: one-off allocations of the X, font and GLib libraries that live until exit, and
+    # JUCE 7.0.5's LV2 host (the test harness), which never frees the scale-point lists lilv hands it for ports
+    # with named values such as Circuit Type.
     local suppressions="$build_dir/lsan.supp"
     printf '%s\n' "leak:libX11.so" "leak:libfontconfig.so" "leak:libfreetype.so" "leak:libglib-2.0.so" \
-                  "leak:libgobject-2.0.so" "leak:libdbus-1.so" > "$suppressions"
+                  "leak:libgobject-2.0.so" "leak:libdbus-1.so" "leak:lilv_port_get_scale_points" > "$suppressions"
 
     cd "$build_dir"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0" \
