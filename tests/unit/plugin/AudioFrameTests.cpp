@@ -172,7 +172,7 @@ TEST (AudioFrame, PreparingSendsNothingToTheHostAndKeepsEveryValue)
 
     // The engine designed anew for the new rate runs with all of those values: the same sound, bit for bit, as an
     // instance prepared at that rate from the start.
-    FerroxAudioProcessor fresh;
+    FerroxAudioProcessor fresh { FerroxAudioProcessor::Options::withoutUserFiles() };
     for (int i = 0; i < before.size(); ++i)
         fresh.getParameters()[i]->setValueNotifyingHost (before[i]);
 
