@@ -87,12 +87,15 @@ void FerroxEngine::updateEngine (const EngineParameters& parameters)
         activeCircuitType = type;
         feedback.circuitTypeApplied (type, circuits[0].getName());
 
-        // Leaving a circuit that pinned the tone controls gives them back the values they had before it.
-        if (appliedCircuitType >= 0 && circuitVariant (appliedCircuitType).pinsToneControls)
+        // Leaving a circuit that pinned the tone controls gives them back the values they had before it, unless
+        // newer values have arrived since: a restored state, or the host moving one off the pinned maximum.
+        if (appliedCircuitType >= 0 && circuitVariant (appliedCircuitType).pinsToneControls
+            && ! variant.pinsToneControls && ! parameters.toneControlsRestored)
         {
-            feedback.moveToneControls (savedToneLow, savedToneHigh);
-            toneLow = savedToneLow;
-            toneHigh = savedToneHigh;
+            const std::equal_to<float> pinned;
+            toneLow = pinned (parameters.toneLow, 1.0f) ? savedToneLow : parameters.toneLow;
+            toneHigh = pinned (parameters.toneHigh, 1.0f) ? savedToneHigh : parameters.toneHigh;
+            feedback.moveToneControls (toneLow, toneHigh);
         }
 
         if (variant.impulseResponse != CircuitImpulseResponse::none)

@@ -23,4 +23,8 @@ struct EngineParameters
     float bypassDistortion = 0.0f;
     float noiseGate = 0.0f;
     float mix = 1.0f;
+
+    /** The tone values came with a whole restored state (a preset, the host's project) since the last block. They
+        stand as restored even if the same state leaves a circuit that pinned the tone controls. */
+    bool toneControlsRestored = false;
 };

@@ -52,6 +52,7 @@ void FerroxAudioProcessor::updateEngine()
 
     if (p.changed)
     {
+        p.toneControlsRestored = toneControlsRestored.exchange (false, std::memory_order_relaxed);
         p.power = power->getValue();
         p.circuitType = circuitType->getDenormalisedInt();
         p.toneLow = toneLow->getValue();

@@ -153,6 +153,10 @@ public:
     juce::uint32 constructionTime = 0;
     bool writingPresetFile = false;
     std::atomic<bool> parametersChanged { true };
+
+    // Raised by a state restore, taken by the next update: the restored tone values outrank the ones the engine
+    // kept from before a tone-pinning circuit.
+    std::atomic<bool> toneControlsRestored { false };
     std::atomic<bool> circuitNameChanged { false };
     juce::uint32 lastStateRestoreTime = 0;
     int loadedMajorVersion = 0;

@@ -84,6 +84,9 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
         hq->setValueNotifyingHost (toNormalised (isHQ));
     }
 
+    // Raised before and after the values are written, so that an update running in between cannot take the flag
+    // without the values it stands for.
+    toneControlsRestored.store (true, std::memory_order_relaxed);
     const auto& parameters = getParameters();
 
     for (int index = 0; index < parameters.size(); ++index)
@@ -107,6 +110,8 @@ void FerroxAudioProcessor::readStateXml (const juce::XmlElement& element)
             parameter->setValueNotifyingHost (toNormalised (value));
         }
     }
+
+    toneControlsRestored.store (true, std::memory_order_relaxed);
 }
 
 void FerroxAudioProcessor::loadPresetFile (const juce::String& path)

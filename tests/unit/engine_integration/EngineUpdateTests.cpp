@@ -51,6 +51,69 @@ TEST (EngineUpdate, SwedePinsBothTonesAndRestoresThemWhenLeft)
     EXPECT_EQ (processor.getCircuitName(), "Zed");
 }
 
+TEST (EngineUpdate, NewerToneValuesOutrankTheOnesKeptFromBeforeSwede)
+{
+    // An instance on SWEDE (tones pinned at 1.0, 0.2 / 0.7 kept from before) leaves it in several ways; whatever
+    // arrived after the pinning must stand, and only a tone still at the pinned maximum gets its kept value back.
+    struct Case
+    {
+        const char* name;
+        bool restoreState;
+        float toneLow, toneHigh;    // written with the switch to circuit 0 (-1: not written)
+        float expectedLow, expectedHigh;
+    };
+
+    const Case cases[] = {
+        { "restored state", true, 0.7f, 0.6f, 0.7f, 0.6f },
+        { "restored state at full tone", true, 1.0f, 1.0f, 1.0f, 1.0f },
+        { "host moves Tone Low with the switch", false, 0.3f, -1.0f, 0.3f, 0.7f },
+        { "plain switch", false, -1.0f, -1.0f, 0.2f, 0.7f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
+        processor.prepareToPlay (44100.0, 256);
+
+        // The state to restore: this instance's own, at circuit 0 with the case's tones.
+        juce::MemoryBlock state;
+
+        if (c.restoreState)
+        {
+            processor.toneLow->setValueNotifyingHost (c.toneLow);
+            processor.toneHigh->setValueNotifyingHost (c.toneHigh);
+            processor.getStateInformation (state);
+        }
+
+        processor.toneLow->setValueNotifyingHost (0.2f);
+        processor.toneHigh->setValueNotifyingHost (0.7f);
+        processBlocks (processor, 2);
+        processor.circuitType->setDenormalisedValueNotifyingHost (3.0f);
+        processBlocks (processor, 3);
+        ASSERT_FLOAT_EQ (processor.toneLow->getValue(), 1.0f);
+
+        if (c.restoreState)
+        {
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        }
+        else
+        {
+            processor.circuitType->setDenormalisedValueNotifyingHost (0.0f);
+
+            if (c.toneLow >= 0.0f)
+                processor.toneLow->setValueNotifyingHost (c.toneLow);
+            if (c.toneHigh >= 0.0f)
+                processor.toneHigh->setValueNotifyingHost (c.toneHigh);
+        }
+
+        processBlocks (processor, 3);
+        EXPECT_EQ (processor.getActiveCircuitType(), 0);
+        EXPECT_FLOAT_EQ (processor.toneLow->getValue(), c.expectedLow);
+        EXPECT_FLOAT_EQ (processor.toneHigh->getValue(), c.expectedHigh);
+    }
+}
+
 TEST (EngineUpdate, AHostChangeDuringAnUpdateIsNotLost)
 {
     FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
