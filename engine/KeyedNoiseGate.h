@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 /** A noise gate whose opening is decided by a separate key signal.
 
     The key's envelope is compared with a linear threshold; the gain then glides towards open or
@@ -20,6 +23,18 @@ public:
     /** Returns x times the gate's gain for this sample. */
     float process (float key, float x) noexcept;
 
+    /** Gates a block in place: samples[n] becomes exactly what process (keys[n], samples[n]) would return, one
+        sample after the other. The crest-factor statistics are tracked first, the adaptive closing
+        coefficients of a stretch of samples are then worked out several at a time, and the envelope and the
+        gain run last, so the expensive part of each sample no longer waits for the previous one.
+    */
+    void processBlock (const float* keys, float* samples, int numSamples) noexcept;
+
+    /** processBlock for several channels, each with its own gate and key, advanced side by side so that the
+        channels' sample-by-sample work overlaps. */
+    static void processBlocks (KeyedNoiseGate* const* gates, const float* const* keys, float* const* samples,
+                               int numChannels, int numSamples) noexcept;
+
     float getThreshold() const noexcept { return threshold; }
     float getGain() const noexcept { return gain; }
     float getEnvelope() const noexcept { return envelope; }
@@ -33,6 +48,38 @@ public:
     float getOpeningCoefficient() const noexcept { return coefB; }
 
 private:
+    static constexpr int chunkSize = 64;
+
+    /** The gain side of the gate for one sample: what changes from sample to sample once the coefficients are
+        known. Kept apart so that a block can run it on local copies of the gate's state. */
+    struct GainState
+    {
+        float openingCoefficient, threshold, holdSamples;
+        int closeCount, openCount;
+        float envelope, target, previousGain, gain;
+
+        float apply (float key, float x, float closingCoefficient) noexcept;
+    };
+
+    bool canSplitPasses() const noexcept;
+
+    template <std::size_t numChannels>
+    static void processChunk (std::array<KeyedNoiseGate*, numChannels> gates, std::array<const float*, numChannels> keys,
+                              std::array<float*, numChannels> samples, int numSamples) noexcept;
+
+    void closingCoefficients (const float* peaks, const float* meanSquares, float* closing, int numSamples) noexcept;
+    GainState saveGainState() const noexcept;
+    void restoreGainState (const GainState& state) noexcept;
+
+    /** Follows the key's peak and mean square (both on its square) with the adaptive smoothing coefficient. */
+    void trackKey (float key, float& trackedPeak, float& trackedMeanSquare) const noexcept;
+    static float crestFactorSquared (float trackedPeak, float trackedMeanSquare) noexcept;
+    double exponentForTime (float milliseconds) const noexcept;
+    float coefficientForTime (float milliseconds) const noexcept;
+
+    /** The envelope, the open/closed decision, the hold and the gain glide for one sample, with coefA and coefB. */
+    float applyGain (float key, float x) noexcept;
+
     double sampleRate = 44100.0;
     float coefA = 0.0f;
     float coefB = 0.0f;

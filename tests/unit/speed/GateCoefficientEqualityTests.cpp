@@ -103,43 +103,38 @@ TEST (GateCoefficientEquality, ExactFloatExpRoundsLikeGlibcExp)
     for (int i = 0; i < 2000000; ++i)
         arguments.push_back (distribution (generator));
 
+    // The array form runs the same arguments in one call (its vector loop and its fallback both get used).
+    std::vector<float> arrayResults (arguments.size());
+    exactFloatExp (arguments.data(), arrayResults.data(), static_cast<int> (arguments.size()));
+
     int mismatches = 0;
 
-    for (const double x : arguments)
+    for (size_t i = 0; i < arguments.size(); ++i)
     {
+        const double x = arguments[i];
         const float expected = static_cast<float> (std::exp (x));
-        const float actual = exactFloatExp (x);
 
-        if (! sameBits (expected, actual) && ! (std::isnan (expected) && std::isnan (actual)))
-            if (++mismatches <= 5)
-                ADD_FAILURE() << "exp(" << x << "): " << actual << " instead of " << expected;
+        for (const float actual : { exactFloatExp (x), arrayResults[i] })
+            if (! sameBits (expected, actual) && ! (std::isnan (expected) && std::isnan (actual)))
+                if (++mismatches <= 5)
+                    ADD_FAILURE() << "exp(" << x << "): " << actual << " instead of " << expected;
     }
 
     EXPECT_EQ (mismatches, 0);
 }
 
-TEST (GateCoefficientEquality, GainFollowsTheReferenceGateBitForBit)
+namespace
 {
-    // Keys that sweep the crest factor: a steady sine, noise bursts with gaps, pluck-like decays and silence.
-    for (const double rate : { 44100.0, 48000.0 })
+    /** A key that sweeps the crest factor: a steady sine, noise bursts with gaps, pluck-like decays and silence,
+        a quarter of a second each, and a noise signal to gate. */
+    struct GateInput
     {
-        SCOPED_TRACE (rate);
+        std::vector<float> keys, signal;
 
-        KeyedNoiseGate gate;
-        ReferenceGate reference;
-        gate.prepare (rate);
-        reference.prepare (rate);
-
-        for (const float threshold : { 1e-4f, 0.02f })
+        GateInput (double rate, int length, unsigned seed, double pitch)
         {
-            gate.setThreshold (threshold);
-            reference.threshold = threshold;
-
-            std::mt19937 generator (9);
+            std::mt19937 generator (seed);
             std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-            const auto length = static_cast<int> (rate * 3.0);
-            int mismatches = 0;
-            float loudestGain = 0.0f, quietestGain = 1.0f;
 
             for (int n = 0; n < length; ++n)
             {
@@ -148,32 +143,136 @@ TEST (GateCoefficientEquality, GainFollowsTheReferenceGateBitForBit)
                 float key = 0.0f;
 
                 if (section == 0)
-                    key = 0.3f * static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * 440.0 * t));
+                    key = 0.3f * static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * pitch * t));
                 else if (section == 1)
                     key = (n / 600) % 3 == 0 ? 0.5f * noise (generator) : 0.0f;
                 else if (section == 2)
-                    key = static_cast<float> (std::exp (-8.0 * std::fmod (t, 0.125)) * std::sin (2.0 * 3.14159265358979323846 * 196.0 * t));
+                    key = static_cast<float> (std::exp (-8.0 * std::fmod (t, 0.125)) * std::sin (2.0 * 3.14159265358979323846 * 0.45 * pitch * t));
 
-                const float x = noise (generator);
-                const float expected = reference.process (key, x);
-                const float actual = gate.process (key, x);
-
-                if (! sameBits (expected, actual) && ++mismatches <= 5)
-                    ADD_FAILURE() << "sample " << n << ": " << actual << " instead of " << expected;
-
-                loudestGain = std::max (loudestGain, gate.getGain());
-
-                if (loudestGain > 0.9f)
-                    quietestGain = std::min (quietestGain, gate.getGain());
+                keys.push_back (key);
+                signal.push_back (noise (generator));
             }
+        }
+    };
 
-            EXPECT_EQ (mismatches, 0);
-            EXPECT_FLOAT_EQ (gate.getClosingCoefficient(), reference.coefA);
-            EXPECT_FLOAT_EQ (gate.getOpeningCoefficient(), reference.coefB);
+    /** Compares a gated signal with the reference gate's output and checks that the gate both opened and closed. */
+    void expectSameAsReference (const std::vector<float>& actual, const std::vector<float>& expected,
+                                float loudestGain, float quietestGain)
+    {
+        int mismatches = 0;
 
-            // The run must have opened and then closed the gate, or it compared nothing worth comparing.
-            EXPECT_GT (loudestGain, 0.9f);
-            EXPECT_LT (quietestGain, 0.1f);
+        for (size_t n = 0; n < actual.size(); ++n)
+            if (! sameBits (expected[n], actual[n]) && ++mismatches <= 5)
+                ADD_FAILURE() << "sample " << n << ": " << actual[n] << " instead of " << expected[n];
+
+        EXPECT_EQ (mismatches, 0);
+
+        // The run must have opened and then closed the gate, or it compared nothing worth comparing.
+        EXPECT_GT (loudestGain, 0.9f);
+        EXPECT_LT (quietestGain, 0.1f);
+    }
+}
+
+TEST (GateCoefficientEquality, GainFollowsTheReferenceGateBitForBit)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+
+        // The gate runs sample by sample (block length 0 below) and in blocks of several lengths around the
+        // block path's internal stretch of 64, every third stretch sample by sample so that the paths hand over.
+        for (const int blockLength : { 0, 1, 63, 64, 65, 256, 1000 })
+        {
+            SCOPED_TRACE (blockLength);
+
+            KeyedNoiseGate gate;
+            ReferenceGate reference;
+            gate.prepare (rate);
+            reference.prepare (rate);
+
+            for (const float threshold : { 1e-4f, 0.02f })
+            {
+                gate.setThreshold (threshold);
+                reference.threshold = threshold;
+
+                const auto length = static_cast<int> (rate * 3.0);
+                GateInput input (rate, length, 9, 440.0);
+                std::vector<float> expected;
+
+                for (int n = 0; n < length; ++n)
+                    expected.push_back (reference.process (input.keys[(size_t) n], input.signal[(size_t) n]));
+
+                float loudestGain = 0.0f, quietestGain = 1.0f;
+
+                for (int start = 0; start < length;)
+                {
+                    const bool sampleBySample = blockLength == 0 || (start / std::max (blockLength, 1)) % 3 == 2;
+                    const int count = std::min (blockLength == 0 ? 1 : blockLength, length - start);
+                    float* samples = input.signal.data() + start;
+
+                    if (sampleBySample)
+                        for (int n = 0; n < count; ++n)
+                            samples[n] = gate.process (input.keys[(size_t) (start + n)], samples[n]);
+                    else
+                        gate.processBlock (input.keys.data() + start, samples, count);
+
+                    start += count;
+                    loudestGain = std::max (loudestGain, gate.getGain());
+
+                    if (loudestGain > 0.9f)
+                        quietestGain = std::min (quietestGain, gate.getGain());
+                }
+
+                expectSameAsReference (input.signal, expected, loudestGain, quietestGain);
+                EXPECT_FLOAT_EQ (gate.getClosingCoefficient(), reference.coefA);
+                EXPECT_FLOAT_EQ (gate.getOpeningCoefficient(), reference.coefB);
+            }
         }
     }
+}
+
+TEST (GateCoefficientEquality, StereoChannelsGatedSideBySideMatchTheirOwnReferences)
+{
+    constexpr double rate = 48000.0;
+    const auto length = static_cast<int> (rate * 3.0);
+
+    // The channels get different keys, so their gates open and close at different times.
+    GateInput left (rate, length, 9, 440.0), right (rate, length, 17, 310.0);
+    KeyedNoiseGate gates[2];
+    ReferenceGate references[2];
+    std::vector<float> expected[2];
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        gates[ch].prepare (rate);
+        gates[ch].setThreshold (0.02f);
+        references[ch].prepare (rate);
+        references[ch].threshold = 0.02f;
+        const GateInput& input = ch == 0 ? left : right;
+
+        for (int n = 0; n < length; ++n)
+            expected[ch].push_back (references[ch].process (input.keys[(size_t) n], input.signal[(size_t) n]));
+    }
+
+    float loudestGain[2] { 0.0f, 0.0f }, quietestGain[2] { 1.0f, 1.0f };
+
+    for (int start = 0; start < length; start += 300)
+    {
+        const int count = std::min (300, length - start);
+        KeyedNoiseGate* gatePointers[] { &gates[0], &gates[1] };
+        const float* keys[] { left.keys.data() + start, right.keys.data() + start };
+        float* samples[] { left.signal.data() + start, right.signal.data() + start };
+        KeyedNoiseGate::processBlocks (gatePointers, keys, samples, 2, count);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            loudestGain[ch] = std::max (loudestGain[ch], gates[ch].getGain());
+
+            if (loudestGain[ch] > 0.9f)
+                quietestGain[ch] = std::min (quietestGain[ch], gates[ch].getGain());
+        }
+    }
+
+    expectSameAsReference (left.signal, expected[0], loudestGain[0], quietestGain[0]);
+    expectSameAsReference (right.signal, expected[1], loudestGain[1], quietestGain[1]);
 }
