@@ -110,19 +110,19 @@ void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProc
 {
     const int numSamples = buffer.getNumSamples();
 
+    // The dry copy is not needed after the blend: each channel's key (the dry input, high-passed) replaces it.
     for (int ch = 0; ch < numProcessedChannels; ++ch)
     {
         auto& keyFilter = gateKeyFilters[(size_t) ch];
-        auto& gate = gates[(size_t) ch];
-        const auto* dry = dryBuffer.getReadPointer (ch);
-        auto* samples = buffer.getWritePointer (ch);
+        auto* key = dryBuffer.getWritePointer (ch);
 
         for (int n = 0; n < numSamples; ++n)
-        {
-            const float key = dry[n] - keyFilter.processLowpass (dry[n]);
-            samples[n] = gate.process (key, samples[n]);
-        }
+            key[n] = key[n] - keyFilter.processLowpass (key[n]);
     }
+
+    KeyedNoiseGate* channelGates[] = { &gates[0], &gates[1] };
+    const float* keys[] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };
+    KeyedNoiseGate::processBlocks (channelGates, keys, buffer.getArrayOfWritePointers(), numProcessedChannels, numSamples);
 }
 
 void FerroxEngine::applyOutputCeiling (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
