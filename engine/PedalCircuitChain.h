@@ -3,6 +3,7 @@
 #include "PedalCircuit.h"
 #include "lanes/LaneMath.h"
 
+#include <algorithm>
 #include <array>
 
 /**
@@ -33,6 +34,42 @@ public:
     /** One sample of every lane through the pedal, from the input gain to the output gain. */
     Float process (Float input) noexcept
     {
+        const Float v = toSaturator (input);
+        return fromSaturator (v, tanhOf (v));
+    }
+
+    /** A block of samples, read with load (index) and written with store (index, value), in chunks that each
+        take three passes: the stages up to the saturator's input, that input's tanh, and the rest. The tanh
+        calls of a pass do not wait for one another, and every sample sees exactly the operations of process().
+    */
+    template <typename Load, typename Store>
+    void processBlock (int numSamples, Load&& load, Store&& store) noexcept
+    {
+        constexpr int chunkSize = 64;
+        Float saturatorInputs[chunkSize], saturatorInputTanhs[chunkSize];
+
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            const int length = std::min (chunkSize, numSamples - start);
+
+            for (int i = 0; i < length; ++i)
+                saturatorInputs[i] = toSaturator (load (start + i));
+
+            for (int i = 0; i < length; ++i)
+                saturatorInputTanhs[i] = tanhOf (saturatorInputs[i]);
+
+            for (int i = 0; i < length; ++i)
+                store (start + i, fromSaturator (saturatorInputs[i], saturatorInputTanhs[i]));
+        }
+    }
+
+private:
+    using OnePole = TptOnePole::Lanes<LaneSet>;
+
+    /** From the input gain to the saturator's input: the gain stages, the Dist blend, the drive stage and the
+        19 kHz low-pass. */
+    Float toSaturator (Float input) noexcept
+    {
         const Float coupled = stage1Coupling.highpass (inputCoupling.highpass (input * inputGain));
         const Float afterStage1 = firstGainStage (coupled);
         Double afterStage2 = secondGainStage (afterStage1);
@@ -40,8 +77,13 @@ public:
         if (envelopePreShaperOn)
             afterStage2 = envelopePreShaper (afterStage2);
 
-        const Float driven = driveStage (distBlend (afterStage2, afterStage1));
-        Float clipped = saturatingOnePole (antiAlias.lowpass (driven));
+        return antiAlias.lowpass (driveStage (distBlend (afterStage2, afterStage1)));
+    }
+
+    /** From the saturator (given its input v and tanh (v)) to the output gain. */
+    Float fromSaturator (Float v, Float tanhOfV) noexcept
+    {
+        Float clipped = saturatingOnePole (v, tanhOfV);
 
         if (shaperAOn)
             clipped = shaperA.process (clipped);
@@ -54,9 +96,6 @@ public:
         const Double toned = toneStack.process (post.lowpass (bandPassed), voicingOn);
         return outputStage (toned);
     }
-
-private:
-    using OnePole = TptOnePole::Lanes<LaneSet>;
 
     /** The output ramp after a prepare or a circuit change: one counter for all lanes. */
     struct FadeIn
@@ -121,10 +160,10 @@ private:
 
     /** A low-pass of tanh (v) whose feedback is scaled by tanh (b) / b at the linear estimate b; the stage
         passes the input minus that low-pass. */
-    Float saturatingOnePole (Float v) noexcept
+    Float saturatingOnePole (Float v, Float tanhOfV) noexcept
     {
         const Float g = saturator.g;
-        const Float a = saturator.state + g * tanhOf (v);
+        const Float a = saturator.state + g * tanhOfV;
         const Float b = a / (g + Float (1.0f));
         const Float r = tanhRatioOf (b);
         const Float y = a / (Float (1.0f) + r * g);

@@ -8,10 +8,8 @@
 void PedalCircuit::processBlock (float* samples, int numSamples) noexcept
 {
     Chain<OneLane> chain ({ this });
-
-    for (int n = 0; n < numSamples; ++n)
-        samples[n] = chain.process (samples[n]);
-
+    chain.processBlock (numSamples, [samples] (int n) { return samples[n]; },
+                        [samples] (int n, float y) { samples[n] = y; });
     chain.storeState();
 }
 
@@ -46,13 +44,12 @@ void PedalCircuit::processPair (PedalCircuit& left, PedalCircuit& right,
     }
 
     Chain<TwoLanes> chain ({ &left, &right });
-
-    for (int n = 0; n < numSamples; ++n)
-    {
-        const FloatPair y = chain.process (FloatPair (leftSamples[n], rightSamples[n]));
-        leftSamples[n] = y.lane (0);
-        rightSamples[n] = y.lane (1);
-    }
-
+    chain.processBlock (numSamples,
+                        [=] (int n) { return FloatPair (leftSamples[n], rightSamples[n]); },
+                        [=] (int n, FloatPair y)
+                        {
+                            leftSamples[n] = y.lane (0);
+                            rightSamples[n] = y.lane (1);
+                        });
     chain.storeState();
 }
