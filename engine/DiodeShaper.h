@@ -26,8 +26,9 @@ public:
     {
         using Float = typename LaneSet::Float;
 
-        std::array<const std::vector<float>*, LaneSet::count> tables;
-        std::array<float, LaneSet::count> low, high;
+        std::array<const float*, LaneSet::count> tables;
+        std::array<int, LaneSet::count> sizes;
+        std::array<float, LaneSet::count> low, high, scales;
         TptOnePole::Lanes<LaneSet> highPass;
 
         static Lanes of (const std::array<const DiodeShaper*, LaneSet::count>& shapers) noexcept
@@ -37,9 +38,12 @@ public:
 
             for (size_t i = 0; i < shapers.size(); ++i)
             {
-                lanes.tables[i] = &shapers[i]->activeTable();
+                const auto& table = shapers[i]->activeTable();
+                lanes.tables[i] = table.data();
+                lanes.sizes[i] = static_cast<int> (table.size());
                 lanes.low[i] = static_cast<float> (shapers[i]->lo);
                 lanes.high[i] = static_cast<float> (shapers[i]->hi);
+                lanes.scales[i] = scaleFor (lanes.sizes[i], lanes.low[i], lanes.high[i]);
                 blockers[i] = &shapers[i]->highPass;
             }
 
@@ -62,7 +66,7 @@ public:
             return mapLanes (x, [this] (float value, int lane)
             {
                 const auto i = static_cast<size_t> (lane);
-                return lookupIn (*tables[i], low[i], high[i], value);
+                return lookupIn (tables[i], sizes[i], low[i], high[i], scales[i], value);
             });
         }
 
@@ -112,7 +116,10 @@ public:
     /** The table lookup alone, before the DC blocker. An empty table gives 0. */
     float lookup (float x) const noexcept
     {
-        return lookupIn (activeTable(), static_cast<float> (lo), static_cast<float> (hi), x);
+        const auto& table = activeTable();
+        const auto size = static_cast<int> (table.size());
+        const auto low = static_cast<float> (lo), high = static_cast<float> (hi);
+        return lookupIn (table.data(), size, low, high, scaleFor (size, low, high), x);
     }
 
     float process (float x) noexcept
@@ -124,16 +131,21 @@ public:
     }
 
 private:
-    /** The linear interpolation between the two table entries around x, within [low, high]. */
-    static float lookupIn (const std::vector<float>& t, float low, float high, float x) noexcept
+    /** Table positions per unit of x, worked out once per block instead of once per sample (the same division,
+        so the positions are the same to the bit). */
+    static float scaleFor (int size, float low, float high) noexcept
     {
-        const int size = static_cast<int> (t.size());
+        return static_cast<float> (size - 1) / (high - low);
+    }
 
+    /** The linear interpolation between the two table entries around x, within [low, high]. */
+    static float lookupIn (const float* t, int size, float low, float high, float scale, float x) noexcept
+    {
         // Written so that a NaN lands on the low end instead of reaching the index conversion (and so
         // that the compiler can use branch-free min/max instructions).
         const float raisedToLow = x > low ? x : low;
         const float xc = raisedToLow < high ? raisedToLow : high;
-        const float p = static_cast<float> (size - 1) / (high - low) * (xc - low);
+        const float p = scale * (xc - low);
         const int j = static_cast<int> (p);
 
         const float a = (j >= 0 && j < size) ? t[static_cast<std::size_t> (j)] : 0.0f;
