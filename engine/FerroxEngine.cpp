@@ -110,14 +110,17 @@ void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProc
 {
     const int numSamples = buffer.getNumSamples();
 
-    // The dry copy is not needed after the blend: each channel's key (the dry input, high-passed) replaces it.
-    for (int ch = 0; ch < numProcessedChannels; ++ch)
-    {
-        auto& keyFilter = gateKeyFilters[(size_t) ch];
-        auto* key = dryBuffer.getWritePointer (ch);
+    // The dry copy is not needed after the blend: each channel's key (the dry input, high-passed) replaces it. The
+    // channels' filters advance in the same loop so that their two recursions overlap.
+    auto* const* keysToMake = dryBuffer.getArrayOfWritePointers();
 
-        for (int n = 0; n < numSamples; ++n)
-            key[n] = key[n] - keyFilter.processLowpass (key[n]);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        for (int ch = 0; ch < numProcessedChannels; ++ch)
+        {
+            const float dry = keysToMake[ch][n];
+            keysToMake[ch][n] = dry - gateKeyFilters[(size_t) ch].processLowpass (dry);
+        }
     }
 
     KeyedNoiseGate* channelGates[] = { &gates[0], &gates[1] };
