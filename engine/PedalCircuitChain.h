@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PedalCircuit.h"
+#include "lanes/GlibcTanh.h"
 #include "lanes/LaneMath.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ public:
 
     /** A block of samples, read with load (index) and written with store (index, value), in chunks that each
         take three passes: the stages up to the saturator's input, that input's tanh, and the rest. The tanh
-        calls of a pass do not wait for one another, and every sample sees exactly the operations of process().
+        values of a pass do not wait for one another, so they go four to a vector through tanhOfArray, which
+        gives glibc's tanhf bits: every sample sees exactly the operations of process().
     */
     template <typename Load, typename Store>
     void processBlock (int numSamples, Load&& load, Store&& store) noexcept
@@ -55,8 +57,7 @@ public:
             for (int i = 0; i < length; ++i)
                 saturatorInputs[i] = toSaturator (load (start + i));
 
-            for (int i = 0; i < length; ++i)
-                saturatorInputTanhs[i] = tanhOf (saturatorInputs[i]);
+            tanhOfArray (saturatorInputs, saturatorInputTanhs, length);
 
             for (int i = 0; i < length; ++i)
                 store (start + i, fromSaturator (saturatorInputs[i], saturatorInputTanhs[i]));

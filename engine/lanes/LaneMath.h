@@ -7,10 +7,11 @@
 /*
     The transcendental functions of the pedal circuit's chain, in one place.
 
-    For now each is glibc's single-precision function applied lane by lane: the stored outputs and the circuit's
-    sound depend on glibc's exact bits, and no lane-wise form found so far gives those bits faster (see
-    docs/performance.md). A faster approximation, if the sound may change within a tolerance, replaces the bodies
-    here and nothing else.
+    Each is glibc's single-precision function applied lane by lane: the stored outputs and the circuit's sound
+    depend on glibc's exact bits, and on the per-sample path, where each call waits for the one before, no lane-wise
+    form gives those bits faster (see docs/performance.md). Where many independent values wait, tanhOfArray
+    (GlibcTanh.h) gives the same bits four at a time. A faster approximation, if the sound may change within a
+    tolerance, replaces the bodies here and in GlibcTanh.cpp.
 */
 
 /** tanh (x) of every lane. */
