@@ -116,10 +116,10 @@ public:
     /** The table lookup alone, before the DC blocker. An empty table gives 0. */
     float lookup (float x) const noexcept
     {
-        const auto& table = activeTable();
-        const auto size = static_cast<int> (table.size());
+        const auto& active = activeTable();
+        const auto size = static_cast<int> (active.size());
         const auto low = static_cast<float> (lo), high = static_cast<float> (hi);
-        return lookupIn (table.data(), size, low, high, scaleFor (size, low, high), x);
+        return lookupIn (active.data(), size, low, high, scaleFor (size, low, high), x);
     }
 
     float process (float x) noexcept

@@ -88,10 +88,11 @@ public:
     const TptOnePole& getOnePole (OnePole which) const noexcept;
     const ToneStack& getToneStack() const noexcept { return toneStack; }
 
-    /** Runs a block of this circuit's channel through the chain, in place. */
+    /** Runs a block of this circuit's channel through the chain, in place, in the chain's block passes. */
     void processBlock (float* samples, int numSamples) noexcept;
 
-    /** One sample through the chain (a block of one: tests and single-sample callers). */
+    /** One sample through the chain, stage after stage with glibc's tanhf: the exact reference the block passes
+        (and the stereo pair) must reproduce bit for bit. */
     float processSample (float x) noexcept;
 
     /** Runs one block of a stereo pair through two circuits at once, one per lane of a SIMD register.

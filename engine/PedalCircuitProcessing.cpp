@@ -15,8 +15,11 @@ void PedalCircuit::processBlock (float* samples, int numSamples) noexcept
 
 float PedalCircuit::processSample (float x) noexcept
 {
-    processBlock (&x, 1);
-    return x;
+    // The chain one sample at a time, every tanh glibc's own call: the reference that the block passes are held to.
+    Chain<OneLane> chain ({ this });
+    const float y = chain.process (x);
+    chain.storeState();
+    return y;
 }
 
 bool PedalCircuit::canRunAsPair (const PedalCircuit& left, const PedalCircuit& right) noexcept
