@@ -31,6 +31,11 @@ ALIASING_LEVEL_DB = -12
 GATE_SETTINGS = [40, 60]
 RESPONSE_FREQUENCIES = np.geomspace(20.0, 20000.0, 400)
 
+# Silence ahead of each sweep, left out of the analysis: a freshly prepared pedal puts out a small level-independent
+# settling transient (about -80 dBFS, gone after 0.2 s: the DC blockers settling on the diode tables' offsets) and
+# fades its circuit in, both of which would otherwise count as part of the quietest sweeps' response.
+SWEEP_LEAD_IN_SECONDS = 0.5
+
 
 def circuit_names(executable):
     """The circuit names as the built renderer lists them in its help."""
@@ -55,7 +60,9 @@ class Inputs:
 
     def __init__(self, folder):
         self.folder = folder
-        self.sweeps = {level: self._write(f'sweep{-level}dB', signals.log_sweep(10.0, 23000.0, 4.0, db_to_gain(level)))
+        lead_in = np.zeros(int(SWEEP_LEAD_IN_SECONDS * signals.RATE))
+        self.sweeps = {level: self._write(f'sweep{-level}dB', np.concatenate(
+                           [lead_in, signals.log_sweep(10.0, 23000.0, 4.0, db_to_gain(level))]))
                        for level in SWEEP_LEVELS_DB}
         self.sine_110 = self._write('sine110', signals.sine(110.0, 2.0, db_to_gain(SINE_LEVEL_DB)))
         self.sine_high = self._write('sine5k', signals.sine(ALIASING_TONE_HZ, 2.0, db_to_gain(ALIASING_LEVEL_DB)))
@@ -73,7 +80,9 @@ def small_signal_response(renderer, inputs, outputs_folder):
     curves = {}
     for level, path in inputs.sweeps.items():
         y, rate = read_wav(renderer.output(outputs_folder, path))
-        curves[level] = analysis.frequency_response_db(read_float_wav(path), y, rate, RESPONSE_FREQUENCIES)
+        start = int(SWEEP_LEAD_IN_SECONDS * rate)
+        curves[level] = analysis.frequency_response_db(read_float_wav(path)[start:], y[start:], rate,
+                                                       RESPONSE_FREQUENCIES)
 
     for louder, quieter in zip(SWEEP_LEVELS_DB, SWEEP_LEVELS_DB[1:]):
         if np.max(np.abs(curves[louder] - curves[quieter])) < SMALL_SIGNAL_TOLERANCE_DB:
