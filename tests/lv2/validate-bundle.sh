@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Validates an LV2 bundle's Turtle files against the LV2 specifications installed with lv2-dev.
+# Runs lv2_validate (from lv2-dev) over a copy of an LV2 bundle's Turtle files: it checks every class, property and
+# unit they use against the LV2 vocabularies installed on the system.
 # Usage: validate-bundle.sh LV2_VALIDATE BUNDLE_DIR
 set -euo pipefail
 validator="$1"
