@@ -21,18 +21,7 @@ fi
 
 # Ardour is needed by this check only, which CI does not run; so it is installed here, not by install-deps.sh.
 packages=(ardour python3)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" "${packages[@]}"
 
 ardour_lib=/usr/lib/ardour7
 work="$(mktemp -d /tmp/ferrox-ardour-XXXXXX)"

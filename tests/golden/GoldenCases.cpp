@@ -147,6 +147,37 @@ namespace Golden
         return samples;
     }
 
+    std::vector<float> runInBlocks (const Case& c, const std::function<void (juce::AudioBuffer<float>&)>& processBlock)
+    {
+        std::vector<std::vector<float>> channels;
+
+        for (int ch = 0; ch < c.numChannels; ++ch)
+            channels.push_back (input (ch));
+
+        juce::AudioBuffer<float> block (c.numChannels, c.blockSize);
+
+        for (int start = 0; start < numSamples; start += c.blockSize)
+        {
+            const int length = std::min (c.blockSize, numSamples - start);
+            juce::AudioBuffer<float> slice (block.getArrayOfWritePointers(), c.numChannels, length);
+
+            for (int ch = 0; ch < c.numChannels; ++ch)
+                slice.copyFrom (ch, 0, channels[(size_t) ch].data() + start, length);
+
+            processBlock (slice);
+
+            for (int ch = 0; ch < c.numChannels; ++ch)
+                std::copy_n (slice.getReadPointer (ch), length, channels[(size_t) ch].begin() + start);
+        }
+
+        std::vector<float> output;
+
+        for (const auto& channel : channels)
+            output.insert (output.end(), channel.begin(), channel.end());
+
+        return output;
+    }
+
     std::vector<float> readStored (const Case& c)
     {
         std::ifstream file (pathFor (c), std::ios::binary);

@@ -4,6 +4,9 @@
 // bit while its code moves: a change of arithmetic order, of a rounding or of the call sequence shows up as a
 // differing sample. See tests/golden/README.md for the format and for how to regenerate them.
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,10 @@ namespace Golden
     /** The input of one channel: plucked strings (a Karplus-Strong loop excited by noise) and a noise burst,
         made with integer noise and single-precision adds and multiplies only, so it is the same everywhere. */
     std::vector<float> input (int channel);
+
+    /** Runs a case's input through processBlock in blocks of the case's size (the last one shorter) and returns
+        the output channel after channel, as the stored files hold it. */
+    std::vector<float> runInBlocks (const Case& c, const std::function<void (juce::AudioBuffer<float>&)>& processBlock);
 
     /** The stored output of a case, channel after channel; empty when there is no file. */
     std::vector<float> readStored (const Case& c);

@@ -1,6 +1,6 @@
 // The stored engine outputs (tests/golden) from the engine alone, driven in the order the processor drives it:
 // prepared, designed and updated with the defaults, then one silent block with the case's values, prepared again at
-// the same rate (which loads a queued impulse response at once) and the input in blocks.
+// the same rate (as hosts often do before playback) and the input in blocks.
 // FERROX_REGENERATE_GOLDEN=1 makes this test write the stored files instead of comparing.
 
 #include "engine/FerroxEngine.h"
@@ -88,31 +88,7 @@ namespace
             EXPECT_TRUE (engine.getSelectedImpulseResponse().has_value());
         }
 
-        std::vector<std::vector<float>> channels;
-
-        for (int ch = 0; ch < c.numChannels; ++ch)
-            channels.push_back (Golden::input (ch));
-
-        for (int start = 0; start < Golden::numSamples; start += c.blockSize)
-        {
-            const int length = std::min (c.blockSize, Golden::numSamples - start);
-            juce::AudioBuffer<float> slice (block.getArrayOfWritePointers(), c.numChannels, length);
-
-            for (int ch = 0; ch < c.numChannels; ++ch)
-                slice.copyFrom (ch, 0, channels[(size_t) ch].data() + start, length);
-
-            runBlock (slice);
-
-            for (int ch = 0; ch < c.numChannels; ++ch)
-                std::copy_n (slice.getReadPointer (ch), length, channels[(size_t) ch].begin() + start);
-        }
-
-        std::vector<float> output;
-
-        for (const auto& channel : channels)
-            output.insert (output.end(), channel.begin(), channel.end());
-
-        return output;
+        return Golden::runInBlocks (c, runBlock);
     }
 }
 

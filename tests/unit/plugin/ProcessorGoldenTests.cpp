@@ -2,6 +2,7 @@
 // parameters, its block frame and its call sequence must produce exactly the bits the engine alone produces
 // (tests/unit/engine/EngineGoldenTests.cpp, which also regenerates them).
 
+#include "engine/CircuitTypes.h"
 #include "golden/GoldenCases.h"
 #include "plugin/PluginProcessor.h"
 
@@ -43,42 +44,18 @@ namespace
         processor.prepareToPlay (c.sampleRate, c.blockSize);
         applyControls (processor, c.controls);
 
-        // One silent block applies the controls (and queues an impulse response); preparing again at the same rate
-        // then loads that response at once, without the convolution's crossfade, so every run starts alike.
+        // One silent block applies the controls, as a host's first block would; hosts then often prepare again at
+        // the same rate before playback, which must leave the engine as it is.
         block.clear();
         processor.processBlock (block, midi);
         processor.prepareToPlay (c.sampleRate, c.blockSize);
 
-        if (c.controls.circuitType == 1 || c.controls.circuitType == 3)
+        if (circuitVariant (c.controls.circuitType).impulseResponse != CircuitImpulseResponse::none)
         {
             EXPECT_TRUE (processor.getSelectedImpulseResponse().has_value());
         }
 
-        std::vector<std::vector<float>> channels;
-
-        for (int ch = 0; ch < c.numChannels; ++ch)
-            channels.push_back (Golden::input (ch));
-
-        for (int start = 0; start < Golden::numSamples; start += c.blockSize)
-        {
-            const int length = std::min (c.blockSize, Golden::numSamples - start);
-            juce::AudioBuffer<float> slice (block.getArrayOfWritePointers(), c.numChannels, length);
-
-            for (int ch = 0; ch < c.numChannels; ++ch)
-                slice.copyFrom (ch, 0, channels[(size_t) ch].data() + start, length);
-
-            processor.processBlock (slice, midi);
-
-            for (int ch = 0; ch < c.numChannels; ++ch)
-                std::copy_n (slice.getReadPointer (ch), length, channels[(size_t) ch].begin() + start);
-        }
-
-        std::vector<float> output;
-
-        for (const auto& channel : channels)
-            output.insert (output.end(), channel.begin(), channel.end());
-
-        return output;
+        return Golden::runInBlocks (c, [&] (juce::AudioBuffer<float>& slice) { processor.processBlock (slice, midi); });
     }
 }
 
