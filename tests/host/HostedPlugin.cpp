@@ -2,6 +2,31 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+    /** The first plug-in a format found, instantiated; a test failure (and nullptr) when there is none or it fails
+        to load. */
+    std::unique_ptr<juce::AudioPluginInstance> instantiateFirst (juce::AudioPluginFormatManager& formats,
+                                                                 const juce::OwnedArray<juce::PluginDescription>& found,
+                                                                 const juce::String& where, double sampleRate,
+                                                                 int blockSize)
+    {
+        if (found.isEmpty())
+        {
+            ADD_FAILURE() << "no plug-in found " << where;
+            return nullptr;
+        }
+
+        juce::String error;
+        auto instance = formats.createPluginInstance (*found[0], sampleRate, blockSize, error);
+
+        if (instance == nullptr)
+            ADD_FAILURE() << "loading failed: " << error;
+
+        return instance;
+    }
+}
+
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::loadVst3 (double sampleRate, int blockSize)
 {
     juce::AudioPluginFormatManager formats;
@@ -11,19 +36,7 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::loadVst3 (double sample
     juce::OwnedArray<juce::PluginDescription> descriptions;
     formats.getFormat (0)->findAllTypesForFile (descriptions, bundle.getFullPathName());
 
-    if (descriptions.isEmpty())
-    {
-        ADD_FAILURE() << "no plug-in found in " << bundle.getFullPathName();
-        return nullptr;
-    }
-
-    juce::String error;
-    auto instance = formats.createPluginInstance (*descriptions[0], sampleRate, blockSize, error);
-
-    if (instance == nullptr)
-        ADD_FAILURE() << "loading failed: " << error;
-
-    return instance;
+    return instantiateFirst (formats, descriptions, "in " + bundle.getFullPathName(), sampleRate, blockSize);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::loadLv2 (double sampleRate, int blockSize)
@@ -48,19 +61,7 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::loadLv2 (double sampleR
     juce::OwnedArray<juce::PluginDescription> descriptions;
     formats.getFormat (0)->findAllTypesForFile (descriptions, FERROX_LV2_URI);
 
-    if (descriptions.isEmpty())
-    {
-        ADD_FAILURE() << "no LV2 plug-in with URI " << FERROX_LV2_URI;
-        return nullptr;
-    }
-
-    juce::String error;
-    auto instance = formats.createPluginInstance (*descriptions[0], sampleRate, blockSize, error);
-
-    if (instance == nullptr)
-        ADD_FAILURE() << "loading failed: " << error;
-
-    return instance;
+    return instantiateFirst (formats, descriptions, juce::String ("with URI ") + FERROX_LV2_URI, sampleRate, blockSize);
 }
 
 juce::AudioProcessorParameter* HostedPlugin::findParameter (juce::AudioProcessor& processor, const juce::String& name)
