@@ -20,11 +20,9 @@ public:
     /** Sets the capacity in use (10 ms of the design rate), zeroes it and rewinds the write position. */
     void prepare (int newCapacity);
 
-    int getCapacity() const noexcept { return capacity; }
-
     void write (float value) noexcept
     {
-        const int i = writeIndex % capacity;
+        const int i = writeIndex == capacity ? 0 : writeIndex;   // writeIndex never passes capacity
         samples[static_cast<size_t> (i)] = value;
         writeIndex = i + 1;
     }

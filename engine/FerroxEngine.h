@@ -26,7 +26,7 @@
     runs each block through process(); what the owner must pass on to the host (the applied circuit, the latency,
     tone controls pinned by a circuit) comes back through EngineFeedback.
 
-    prepare() and a circuit-type change with new tables allocate; everything else runs without allocating.
+    Only prepare() allocates: circuit and HQ switches point at tables and responses prepared there.
 */
 class FerroxEngine
 {
@@ -62,7 +62,6 @@ public:
     void reset();
 
     int getActiveCircuitType() const noexcept { return activeCircuitType; }
-    bool isOversampling() const noexcept { return oversamplingEnabled; }
 
     /** The impulse response the convolution runs while the active circuit is one with a response (none before
         the first such circuit has been chosen). */

@@ -30,7 +30,6 @@ public:
     };
 
     bool isEmpty() const noexcept { return channels.empty(); }
-    int getLength() const noexcept { return length; }
     const PartitionLayout& getLayout() const noexcept { return layout; }
 
     /** The data that convolves processed channel ch (0 or 1). */
@@ -38,9 +37,6 @@ public:
     {
         return channels[(size_t) juce::jmin (ch, (int) channels.size() - 1)];
     }
-
-    /** How many distinct channels are stored (1 when both channels are the same). */
-    int getNumStoredChannels() const noexcept { return (int) channels.size(); }
 
 private:
     PartitionLayout layout;

@@ -21,8 +21,6 @@ public:
     /** size: a power of two, at least 4. Allocates. */
     explicit RealFft (int size);
 
-    int getSize() const noexcept { return size; }
-
     /** The DFT of size real samples, unscaled. */
     void forward (const float* samples, float* re, float* im) const noexcept;
 

@@ -107,11 +107,6 @@ public:
         return y;
     }
 
-    const TrapezoidalSvf& getToneLow() const noexcept { return toneLow; }
-    const TrapezoidalSvf& getToneHighA() const noexcept { return toneHighA; }
-    const TrapezoidalSvf& getToneHighB() const noexcept { return toneHighB; }
-    const TrapezoidalSvf& getVoicing() const noexcept { return voicing; }
-
 private:
     TrapezoidalSvf toneLow, toneHighA, toneHighB, voicing;
 };

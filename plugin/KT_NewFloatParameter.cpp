@@ -1,5 +1,6 @@
 #include "plugin/KT_NewFloatParameter.h"
 
+#include "plugin/ParameterTable.h"
 #include "plugin/PluginProcessor.h"
 
 #include <functional>
@@ -35,8 +36,8 @@ bool KT_NewFloatParameter::isDiscrete() const
 
 bool KT_NewFloatParameter::isSwitch() const
 {
-    const auto& id = getParameterID();
-    return id == "HQ" || id == "POWER" || id == "DBYPASS";
+    const auto* definition = findParameterDefinition (getParameterID().toStdString());
+    return definition != nullptr && definition->isSwitch;
 }
 
 juce::String KT_NewFloatParameter::getText (float value, int) const

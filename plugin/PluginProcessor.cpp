@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
+#include "engine/CircuitTypes.h"
 #include "newsfeed/NewsStore.h"
 #include "plugin/ParameterTable.h"
 #include "state/FactoryPresets.h"
@@ -94,7 +95,7 @@ void FerroxAudioProcessor::createParameters()
     bypassDistortion    = add ("DBYPASS");
 
     // Nine circuits exist; the range stays 0..23 towards hosts, the stored value never passes circuit 8.
-    circuitType->limitValue = circuitType->range.convertTo0to1 (8.0f);
+    circuitType->limitValue = circuitType->range.convertTo0to1 (static_cast<float> (numCircuitTypes - 1));
     circuitType->isLimited = true;
 
     for (auto& lock : parameterLocks)

@@ -12,10 +12,7 @@ packages=(python3-matplotlib python3-numpy)
 
 BUILD_TARGETS="ferrox-render" "$root/scripts/build.sh" "$root/build/release" Release -DFERROX_BUILD_TESTS=OFF
 
-# The renders run with a home folder of their own, so that the user's settings and presets (an edited INIT preset
-# sets the starting sound) cannot change the pictures, and the renders leave the user's folders alone.
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
 # Debian's python3 on purpose: matplotlib and numpy come from Debian's packages, not from another Python on PATH.
-HOME="$home" /usr/bin/python3 "$root/tools/manual-figures/generate_figures.py" \
+# The renderer reads none of the user's settings or presets, so the pictures are the same on every machine.
+/usr/bin/python3 "$root/tools/manual-figures/generate_figures.py" \
     --renderer "$root/build/release/tools/render/ferrox-render" --out "$root/docs/figures"

@@ -23,8 +23,8 @@ enum SvfMode
 
 /** A double-precision linear state-variable filter whose two integrators use the trapezoidal rule.
 
-    design() picks one of twelve output mixes of the band-pass and low-pass taps. The owner sets the sample rate
-    and the low-rate cut-off limit (prepare does both). The states pass through a float-sized offset on every
+    design() picks one of twelve output mixes of the band-pass and low-pass taps. prepare() sets the sample rate
+    and the low-rate cut-off limit. The states pass through a float-sized offset on every
     sample, which wipes out values far below audibility so the recursion can never fall into denormals.
 */
 class TrapezoidalSvf
@@ -110,13 +110,10 @@ public:
         return y;
     }
 
-    int getMode() const noexcept { return mode; }
     double getSampleRate() const noexcept { return sampleRate; }
 
     /** The frequency of the last design, after the clamp and the rounding to single precision. */
     double getFrequency() const noexcept { return frequency; }
-    double getQ() const noexcept { return q; }
-    double getGainDb() const noexcept { return gainDb; }
 
     /** The two integrator states. */
     double getFirstIntegrator() const noexcept { return ic1; }

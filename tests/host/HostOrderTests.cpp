@@ -29,8 +29,7 @@ namespace
         { "Bypass Distortion", 1.0f },
     };
 
-    /** The attribute under which the plug-in's own document stores each parameter (the name without spaces;
-        Circuit Type as its circuit number). */
+    /** The attribute under which the plug-in's own document stores each parameter: the name without spaces. */
     juce::String attributeFor (const juce::String& name)
     {
         return name.removeCharacters (" ");
@@ -144,6 +143,7 @@ namespace
             const auto attribute = attributeFor (entry.name);
             ASSERT_TRUE (document->hasAttribute (attribute)) << attribute;
 
+            // Circuit Type is stored as its circuit number, the others as their normalised values.
             if (attribute == "CircuitType")
                 EXPECT_EQ (document->getIntAttribute (attribute), juce::roundToInt (entry.value * 23.0f));
             else

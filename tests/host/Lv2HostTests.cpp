@@ -1,7 +1,6 @@
-// The built LV2 bundle as an LV2 host sees it. JUCE's LV2 hosting finds plug-ins by URI in ~/.lv2 (the test
-// binary runs with a temporary HOME), so the bundle is linked there first.
+// The built LV2 bundle as an LV2 host sees it, loaded by its URI through JUCE's LV2 hosting.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +8,16 @@
 
 TEST (Lv2Host, LoadsByItsUriAndProcessesFiniteAudio)
 {
-    const juce::File bundle (FERROX_LV2_BUNDLE);
-    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-
-    const auto lv2Folder = juce::File ("~/.lv2");
-    lv2Folder.createDirectory();
-    const auto link = lv2Folder.getChildFile (bundle.getFileName());
-    link.deleteRecursively();
-    ASSERT_TRUE (bundle.createSymbolicLink (link, true));
-
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (new juce::LV2PluginFormat());
-
-    juce::OwnedArray<juce::PluginDescription> descriptions;
-    formats.getFormat (0)->findAllTypesForFile (descriptions, FERROX_LV2_URI);
-    ASSERT_EQ (descriptions.size(), 1) << "no LV2 plug-in with URI " << FERROX_LV2_URI;
-    EXPECT_EQ (descriptions[0]->name, "Ferrox Stomp");
-
-    juce::String error;
-    auto plugin = formats.createPluginInstance (*descriptions[0], 48000.0, 256, error);
-    ASSERT_NE (plugin, nullptr) << error;
+    auto plugin = HostedPlugin::loadLv2 (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Ferrox Stomp");
 
     int ours = 0;
 
     for (const char* name : { "Power", "Level", "Tone Low", "Tone Hi", "Dist", "Input Gain", "Output Gain", "Mix",
                               "HQ", "Noise Gate", "Circuit Type", "Bypass Distortion" })
-        for (auto* parameter : plugin->getParameters())
-            if (parameter->getName (128) == name)
-                ++ours;
+        if (HostedPlugin::findParameter (*plugin, name) != nullptr)
+            ++ours;
 
     EXPECT_EQ (ours, 12);
 
@@ -59,6 +40,4 @@ TEST (Lv2Host, LoadsByItsUriAndProcessesFiniteAudio)
     }
 
     plugin->releaseResources();
-    plugin.reset();
-    link.deleteFile();
 }

@@ -95,14 +95,22 @@ expect_error "an output replacing its input" 2 "$work/in/riff.wav" --out-dir "$w
 long_render=("$renderer" "$work/long.wav" "$work/long-out.wav" --rate 96000 --set HQ=on)
 "${long_render[@]}" > "$work/stdout" 2> "$work/stderr" || fail "long render failed: $(cat "$work/stderr")"
 [ ! -s "$work/stderr" ] || fail "progress was written to a stderr that is not a terminal: $(head -c 200 "$work/stderr")"
-started=$(date +%s%N)
-script -qec "${long_render[*]}" /dev/null < /dev/null > "$work/terminal" 2>&1 || fail "long render on a terminal failed"
-elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-if [ $elapsed_ms -gt 1500 ]; then
-    grep -qE "ferrox-render: [0-9]+ %" "$work/terminal" || fail "no progress on a terminal after ${elapsed_ms} ms"
-else
-    echo "note: the long render took only ${elapsed_ms} ms, too short to expect progress on a terminal"
-fi
+# The renderer stays quiet for its first second, so the render must outlast that: on a fast machine the input is
+# made longer until it does, and the check always runs.
+progress_checked=0
+for attempt in 1 2 3 4 5; do
+    started=$(date +%s%N)
+    script -qec "${long_render[*]}" /dev/null < /dev/null > "$work/terminal" 2>&1 || fail "long render on a terminal failed"
+    elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+    if [ $elapsed_ms -gt 1500 ]; then
+        grep -qE "ferrox-render: [0-9]+ %" "$work/terminal" || fail "no progress on a terminal after ${elapsed_ms} ms"
+        progress_checked=1
+        break
+    fi
+    "$renderer" "$work/long.wav" "$work/longer.wav" --tail 60 > /dev/null 2>&1 || fail "making a longer input failed"
+    mv "$work/longer.wav" "$work/long.wav"
+done
+[ $progress_checked -eq 1 ] || fail "no render lasted long enough to check the progress display"
 
 if [ $failures -eq 0 ]; then echo "render CLI: all cases passed"; fi
 exit $failures

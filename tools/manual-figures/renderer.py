@@ -16,7 +16,8 @@ class Renderer:
 
         Several inputs go to the renderer in one call, which renders them in parallel."""
         out_dir = os.path.join(self.work_folder, name)
-        command = [self.executable, *inputs, '--out-dir', out_dir, '--tail', str(tail_seconds)]
+        # One render job per call: the caller already runs as many calls at once as there are cores.
+        command = [self.executable, *inputs, '--out-dir', out_dir, '--tail', str(tail_seconds), '--jobs', '1']
         for parameter_id, value in settings.items():
             command += ['--set', f'{parameter_id}={value}']
         result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
