@@ -117,6 +117,30 @@ namespace EditorDialogSupport
         return EditorTestSupport::runUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
     }
 
+    /** Opens a popup with open(), then chooses the path in it (see chooseMenuItems) and lets the choice's messages
+        arrive; true when the path was chosen and the popup is gone. JUCE's popup polls the real pointer and may
+        close itself before a synthetic press reaches it when the machine is busy (seen about once in ten runs
+        under load): then nothing was chosen and no menu is open, and the popup is opened again. A choice that was
+        made is never repeated. */
+    template <typename Open>
+    bool openAndChoose (Open&& open, juce::Component& root, const juce::StringArray& path)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            open();
+            const auto chosen = chooseMenuItems (root, path);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+
+            if (chosen)
+                return noMenuIsOpen();
+
+            if (! noMenuIsOpen())
+                return false;
+        }
+
+        return false;
+    }
+
     /** Opens a selector's popup with a click, as a user does. */
     inline void clickToOpen (juce::ComboBox& box)
     {

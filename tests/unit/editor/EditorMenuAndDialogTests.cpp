@@ -9,10 +9,8 @@
 
 #include <functional>
 
-using EditorDialogSupport::chooseMenuItems;
 using EditorDialogSupport::clickToOpen;
 using EditorDialogSupport::FakeDialogs;
-using EditorDialogSupport::noMenuIsOpen;
 using EditorTestSupport::OpenEditor;
 using EditorTestSupport::runUntil;
 
@@ -21,10 +19,8 @@ namespace
     /** Chooses a logo menu entry with the mouse and lets its action and the selection reset happen. */
     bool chooseFromLogoMenu (KT_Ferrox_Window& canvas, const juce::StringArray& path)
     {
-        clickToOpen (canvas.logoMenu);
-        const auto chosen = chooseMenuItems (canvas, path);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-        return chosen && noMenuIsOpen() && canvas.logoMenu.getSelectedId() == 0;
+        return EditorDialogSupport::openAndChoose ([&] { clickToOpen (canvas.logoMenu); }, canvas, path)
+            && canvas.logoMenu.getSelectedId() == 0;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using EditorDialogSupport::chooseMenuItems;
 using EditorDialogSupport::clickToOpen;
 using EditorDialogSupport::FakeDialogs;
 using EditorDialogSupport::noMenuIsOpen;
@@ -78,10 +77,7 @@ namespace
 
         bool choose (const juce::StringArray& path)
         {
-            clickToOpen (box());
-            const auto chosen = chooseMenuItems (canvas(), path);
-            settle();
-            return chosen && noMenuIsOpen();
+            return EditorDialogSupport::openAndChoose ([this] { clickToOpen (box()); }, canvas(), path);
         }
 
         StateTestSupport::TemporaryHome home;
@@ -364,11 +360,11 @@ TEST (PresetBar, LocksSurviveReopeningAndHoldAgainstRandomAndPresetLoads)
 
     const auto chooseOnKnob = [&bar, rightButton] (quorvia::FilmStripKnob& knob, const juce::String& item)
     {
-        knob.mouseDown (EditorTestSupport::mouseAt (knob, EditorTestSupport::centreOf (knob), rightButton));
-        knob.mouseUp (EditorTestSupport::mouseAt (knob, EditorTestSupport::centreOf (knob), {}));
-        const auto chosen = chooseMenuItems (bar.canvas(), { item });
-        bar.settle();
-        return chosen && noMenuIsOpen();
+        return EditorDialogSupport::openAndChoose ([&knob, rightButton]
+        {
+            knob.mouseDown (EditorTestSupport::mouseAt (knob, EditorTestSupport::centreOf (knob), rightButton));
+            knob.mouseUp (EditorTestSupport::mouseAt (knob, EditorTestSupport::centreOf (knob), {}));
+        }, bar.canvas(), { item });
     };
 
     // Lock Level and Tone Low through their menus, then reopen the editor.
