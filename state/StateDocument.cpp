@@ -2,10 +2,11 @@
 
 #include "plugin/PluginProcessor.h"
 #include "state/DocumentReading.h"
+#include "state/PresetDocumentFormat.h"
 
 namespace
 {
-    const juce::String rootTag ("Ferrox_Preset");
+    const juce::String& rootTag = PresetDocumentFormat::rootTag;
 
     /** Older documents stored the circuit as a normalised value over twenty-four slots; the factor is 6/23
         rounded to single precision, applied in double precision as those versions did. */
@@ -16,7 +17,7 @@ namespace
 
     juce::String attributeNameFor (const juce::AudioProcessorParameter& parameter)
     {
-        return parameter.getName (1024).removeCharacters (" ");
+        return PresetDocumentFormat::attributeNameFor (parameter.getName (1024));
     }
 
     /** A finite value from a document, kept inside the normalised range so no parameter ever holds a value a

@@ -58,6 +58,38 @@ expect_error "circuit beyond the last" 2 "$riff" --set MODS=9
 expect_error "switch with a number" 2 "$riff" --set HQ=maybe
 expect_error "missing preset" 2 "$riff" --preset "$work/none.aup"
 expect_error "bad block size" 2 "$riff" --block 0
+
+# A preset file the renderer cannot use is a usage error that names the file; it is never a silent default render.
+printf 'garbage' > "$work/broken.aup"
+printf '<Other_Root Dist="1.0"/>' > "$work/other-root.aup"
+: > "$work/empty.aup"
+for preset in broken other-root empty; do
+    expect_error "preset $preset" 2 "$riff" --preset "$work/$preset.aup"
+    grep -q "$preset.aup" "$work/stderr" || fail "preset $preset: the message does not name the file: $(cat "$work/stderr")"
+done
+"$renderer" "$riff" --preset "$work/other-root.aup" "$work/x.wav" 2>&1 | grep -q "<Other_Root>, not <Ferrox_Preset>" \
+    || fail "a foreign root should be named in the message"
+"$renderer" "$riff" "$riff" --out-dir "$work/batch-bad-preset" --preset "$work/broken.aup" > "$work/stdout" 2> "$work/stderr"
+rc=$?
+[ $rc -eq 2 ] || fail "batch with a broken preset: exit status $rc, expected 2"
+[ ! -e "$work/batch-bad-preset" ] || fail "batch with a broken preset wrote outputs"
+
+# A preset value that is damaged or missing takes its default, is named in a warning, and the render goes on:
+# the render equals one from the same preset with that value at its default.
+factory="$(dirname "$0")/../unit/state/corpus/preset-factory.aup"
+sed -e 's/Dist="1.0"/Dist="abc"/' -e 's/ Mix="1.0"//' "$factory" > "$work/damaged.aup"
+sed -e 's/Dist="1.0"/Dist="0.5"/' "$factory" > "$work/defaults.aup"
+"$renderer" "$riff" "$work/damaged.out.wav" --preset "$work/damaged.aup" > "$work/stdout" 2> "$work/stderr" \
+    || fail "a preset with a damaged value should still render: $(cat "$work/stderr")"
+[ "$(wc -l < "$work/stderr")" -eq 2 ] || fail "expected two warnings, got: $(cat "$work/stderr")"
+grep -q 'warning: preset .*damaged.aup: Dist="abc" is not a number; Dist takes its default, 50 %' "$work/stderr" \
+    || fail "the damaged Dist is not named: $(cat "$work/stderr")"
+grep -q 'warning: preset .*damaged.aup: Mix is missing; Mix takes its default, 100 %' "$work/stderr" \
+    || fail "the missing Mix is not named: $(cat "$work/stderr")"
+"$renderer" "$riff" "$work/defaults.out.wav" --preset "$work/defaults.aup" > /dev/null 2> "$work/stderr" \
+    || fail "the preset with default values failed"
+[ ! -s "$work/stderr" ] || fail "a complete preset should warn about nothing: $(cat "$work/stderr")"
+cmp -s "$work/damaged.out.wav" "$work/defaults.out.wav" || fail "damaged values did not render as their defaults"
 expect_error "several inputs without an output folder" 2 "$riff" "$riff"
 
 "$renderer" "$riff" "$work/good.wav" --set MODS=4 --set "IGAIN=-6" --set HQ=on --set DIST=80 --tail 0.5 > "$work/stdout" 2>&1 \

@@ -90,12 +90,6 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     if (! readAudioFile (options.input, input, fileRate, error))
         return false;
 
-    if (options.preset != juce::File() && ! options.preset.existsAsFile())
-    {
-        error = "preset file not found: " + options.preset.getFullPathName();
-        return false;
-    }
-
     const double rate = options.sampleRate > 0.0 ? options.sampleRate : fileRate;
 
     if (std::abs (rate - fileRate) > 1e-6)
@@ -144,8 +138,8 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
 
     processor.prepareToPlay (rate, options.blockSize);
 
-    if (options.preset != juce::File())
-        processor.loadPresetFile (options.preset.getFullPathName());
+    if (options.preset.has_value())
+        processor.readStateXml (*options.preset->document);
 
     for (auto& [parameter, normalised] : values)
         parameter->setValueNotifyingHost (normalised);

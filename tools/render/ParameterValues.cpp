@@ -60,4 +60,24 @@ namespace ParameterValues
         normalised = juce::NormalisableRange<float> (definition->start, definition->end).convertTo0to1 (value);
         return true;
     }
+
+    juce::String inUnits (float value, const ParameterDefinition& definition, bool withUnit)
+    {
+        const auto number = juce::approximatelyEqual (value, std::round (value)) ? juce::String (juce::roundToInt (value))
+                                                                                 : juce::String (value, 1);
+        const juce::String unit (definition.unit);
+        return withUnit && unit.isNotEmpty() ? number + " " + unit : number;
+    }
+
+    juce::String defaultText (const ParameterDefinition& definition)
+    {
+        if (definition.isSwitch)
+            return definition.defaultValue != 0.0f ? "on" : "off";
+
+        if (juce::String (definition.id) == "MODS")
+            return inUnits (definition.defaultValue, definition) + " ("
+                   + circuitVariant (juce::roundToInt (definition.defaultValue)).name + ")";
+
+        return inUnits (definition.defaultValue, definition);
+    }
 }

@@ -6,34 +6,12 @@
 
 namespace
 {
-    juce::String number (float value)
-    {
-        return juce::approximatelyEqual (value, std::round (value)) ? juce::String (juce::roundToInt (value))
-                                                                    : juce::String (value, 1);
-    }
-
-    juce::String withUnit (float value, const ParameterDefinition& row)
-    {
-        return juce::String (row.unit).isEmpty() ? number (value) : number (value) + " " + row.unit;
-    }
-
     juce::String valuesOf (const ParameterDefinition& row)
     {
         if (row.isSwitch)
             return "on/off";
 
-        return number (row.start) + " to " + withUnit (ParameterValues::upperLimit (row), row);
-    }
-
-    juce::String defaultOf (const ParameterDefinition& row)
-    {
-        if (row.isSwitch)
-            return row.defaultValue != 0.0f ? "on" : "off";
-
-        if (juce::String (row.id) == "MODS")
-            return number (row.defaultValue) + " (" + circuitVariant (juce::roundToInt (row.defaultValue)).name + ")";
-
-        return withUnit (row.defaultValue, row);
+        return ParameterValues::inUnits (row.start, row, false) + " to " + ParameterValues::inUnits (ParameterValues::upperLimit (row), row);
     }
 
     juce::String parameterLines()
@@ -44,7 +22,7 @@ namespace
 
         for (const auto& row : parameterTable)
             lines << "  " << juce::String (row.id).paddedRight (' ', 9) << juce::String (row.name).paddedRight (' ', 19)
-                  << valuesOf (row).paddedRight (' ', 16) << defaultOf (row) << "\n";
+                  << valuesOf (row).paddedRight (' ', 16) << ParameterValues::defaultText (row) << "\n";
 
         return lines;
     }
@@ -76,7 +54,9 @@ namespace RenderHelp
                 "\n"
                 "Options:\n"
                 "  --set ID=VALUE   set a parameter in the units below; repeat for more parameters\n"
-                "  --preset FILE    load a preset file (.aup) first; --set values apply on top of it\n"
+                "  --preset FILE    load a preset file (.aup) first; --set values apply on top of it. A file that\n"
+                "                   does not parse or is not a preset is an error; a value the preset lacks or\n"
+                "                   that is not a number takes its default, with a warning on standard error\n"
                 "  --rate HZ        render at this sample rate, 8000 to 384000 (default: the input's rate)\n"
                 "  --block N        samples per processing block, 1 to 65536 (default: 512)\n"
                 "  --tail SECONDS   render this long past the end of the input, 0 to 60 (default: 0)\n"
@@ -95,7 +75,9 @@ namespace RenderHelp
                 "terminal. Each finished render prints one line on standard output: the file, its length, channels,\n"
                 "rate, peak and RMS level, and the latency that was compensated.\n"
                 "\n"
-                "Exit status: 0 when every render succeeded, 1 when a render failed, 2 for a usage error.\n"
+                "Exit status: 0 when every render succeeded, 1 when a render failed, 2 for a usage error (an unknown\n"
+                "option, a wrong value, a preset file that is missing or cannot be used), in which case nothing is\n"
+                "rendered.\n"
                 "\n"
                 "Examples:\n"
                 "  ferrox-render riff.wav crunch.wav --set MODS=2 --set DIST=70 --set IGAIN=-6\n"

@@ -64,6 +64,10 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    if (options->preset.has_value())
+        for (const auto& warning : options->preset->warnings)
+            std::cerr << "ferrox-render: warning: " << warning << std::endl;
+
     if (options->isBatch())
         return BatchRenderer (*options).run();
 

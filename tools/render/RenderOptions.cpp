@@ -88,13 +88,12 @@ std::optional<RenderOptions> RenderOptions::parse (const juce::StringArray& argu
             if (! needsValue (i, argument, value))
                 return {};
 
-            options.preset = here.getChildFile (value);
+            // A preset that cannot be used is a usage error like a wrong --set value, found before any audio is
+            // read; every input of a batch would render with it.
+            options.preset = PresetFile::read (here.getChildFile (value), error);
 
-            if (! options.preset.existsAsFile())
-            {
-                error = "preset file not found: " + options.preset.getFullPathName();
+            if (! options.preset.has_value())
                 return {};
-            }
         }
         else if (argument == "--set")
         {

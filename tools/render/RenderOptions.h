@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -13,7 +15,7 @@ struct RenderOptions
     juce::File output;
     juce::Array<juce::File> inputs;                                // the batch form: IN.wav... --out-dir DIR
     juce::File outputFolder;
-    juce::File preset;
+    std::optional<PresetFile> preset;                              // checked when the command line is parsed
     std::vector<std::pair<juce::String, juce::String>> settings;   // parameter ID, value text in host units
     double sampleRate = 0.0;                                       // 0: the input file's rate
     int blockSize = 512;
