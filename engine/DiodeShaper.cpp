@@ -63,6 +63,29 @@ void DiodeShaper::prepareHighPass (double rate) noexcept
     highPass.setCutoff (std::min (maxFilterFrequency (rate), 5.0f));
 }
 
+void DiodeShaper::settleOnSilence() noexcept
+{
+    // Silence reads the table at 0, a constant the blocker's low-pass follows. Starting the low-pass at that value,
+    // its recursion comes to rest within a few steps, on the state silence leaves (or the pair of states it
+    // alternates between, in which case the last of the steps stands).
+    constexpr int maximumSteps = 64;
+    const float offset = lookup (0.0f);
+
+    auto lanes = Lanes<OneLane>::of ({ this });
+    lanes.highPass.state = offset;
+
+    for (int step = 0; step < maximumSteps; ++step)
+    {
+        const float before = lanes.highPass.state;
+        lanes.highPass.lowpass (offset);
+
+        if (lanes.highPass.state == before)
+            break;
+    }
+
+    lanes.storeIn ({ this });
+}
+
 void DiodeShaper::setDiodes (const DiodeModel& positiveDiode, const DiodeModel& negativeDiode)
 {
     const auto startDischarged = [] (DiodeCurve& curve, const DiodeModel& diode)

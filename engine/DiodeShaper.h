@@ -86,6 +86,11 @@ public:
     /** The real-time part of prepare(): the sample rate and the DC blocker, nothing else. */
     void prepareHighPass (double rate) noexcept;
 
+    /** Puts the DC blocker where a long silence at the shaper's input leaves it: holding the table's value at 0, so
+        that the output is silent from the first sample instead of settling from the table's offset over the
+        blocker's 30 ms. Reads the active table; does not allocate. */
+    void settleOnSilence() noexcept;
+
     /** Loads two diodes the way a circuit-type change does: each curve starts discharged over -5..5,
         positive is built, then negative, and the two are merged into the shaper's own table. Allocates.
     */

@@ -53,8 +53,24 @@ void FerroxEngine::reset()
     convolution.reset();
 }
 
+void FerroxEngine::settleOnSilence() noexcept
+{
+    for (auto& gate : gates)
+        gate.settleOnSilence();
+
+    for (auto& circuit : circuits)
+        circuit.settleOnSilence();
+}
+
 void FerroxEngine::process (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
 {
+    // After the block's values are applied, so that the blockers settle on the tables of the circuit that plays.
+    if (silenceSettlingPending)
+    {
+        settleOnSilence();
+        silenceSettlingPending = false;
+    }
+
     // Keep the storage: resizing within the prepared size must not allocate on the audio thread.
     dryBuffer.makeCopyOf (buffer, true);
 

@@ -44,6 +44,13 @@ public:
         crossfades. The crossfades restart from the dry signal and the circuits fade in. */
     void prepareEngine (double designRate);
 
+    /** Makes the next block start from where a long silence leaves the noise gates and the circuits (their DC
+        blockers, make-up glide and fade-in), for the circuit type and rate that block runs with. Without it a
+        freshly prepared engine opens its gates late on the first note, lets the blockers settle onto the diode
+        tables' offsets while it plays, and feeds the impulse response a note whose start is faded in. The designed
+        crossfade from the dry signal (Power and Mix) still runs after every prepare. */
+    void startFromSilence() noexcept { silenceSettlingPending = true; }
+
     /** The rate the circuits run at: the host rate, or twice it while HQ is on. */
     double getDesignRate() const noexcept;
 
@@ -74,6 +81,7 @@ private:
     void applyOutputCeiling (juce::AudioBuffer<float>& buffer, int numProcessedChannels);
     void loadImpulseResponse (CircuitImpulseResponse response);
     void updateReportedLatency();
+    void settleOnSilence() noexcept;
     const DiodeTableBank& tablesForDesignRate (double designRate) const;
 
     EngineFeedback& feedback;
@@ -85,6 +93,7 @@ private:
     OnePoleSmoother powerSmoother;
     OnePoleSmoother mixSmoother;
     bool gateEnabled = false;
+    bool silenceSettlingPending = false;
     std::array<TptOnePole, 2> gateKeyFilters;
     std::array<KeyedNoiseGate, 2> gates;
 

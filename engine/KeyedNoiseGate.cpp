@@ -40,6 +40,34 @@ void KeyedNoiseGate::prepare (double hostRate) noexcept
     lastTimeB = -1.0f;
 }
 
+void KeyedNoiseGate::settleOnSilence() noexcept
+{
+    // The mean square of a silent key sinks to the floor its 1e-13 term holds it at, 1e-13 / (1 - w). From that
+    // estimate the tracker itself is run until it rests, so that the value is one silence actually reaches.
+    constexpr int maximumSteps = 64;
+    float silentPeak = 0.0f;
+    meanSquare = static_cast<float> (1e-13 / (1.0 - static_cast<double> (adaptCoef)));
+
+    for (int step = 0; step < maximumSteps; ++step)
+    {
+        const float before = meanSquare;
+        trackKey (0.0f, silentPeak, meanSquare);
+
+        if (meanSquare == before)
+            break;
+    }
+
+    peak = 0.0f;
+    envelope = 0.0f;
+    target = 0.0f;
+    previousGain = 0.0f;
+    gain = 0.0f;
+
+    // Silence keeps a closed gate in the opening-or-steady branch, whose counter has long passed the hold.
+    closeCount = 0;
+    openCount = INT_MAX;
+}
+
 float KeyedNoiseGate::process (float key, float x) noexcept
 {
     if (adaptive)

@@ -17,6 +17,12 @@ public:
     */
     void prepare (double hostRate) noexcept;
 
+    /** Puts the gate where a long silence leaves it: closed, past its hold, its envelope at zero and its crest-factor
+        trackers where a silent key brings them. A prepared gate otherwise starts with a mean square of 1, which
+        makes it open the first note of a fresh instance slowly or not at all; from here the first note opens it as
+        any note after a pause does. The threshold and the rate's times stay. Does not allocate. */
+    void settleOnSilence() noexcept;
+
     /** The linear threshold on the key's envelope. */
     void setThreshold (float linear) noexcept { threshold = linear; }
 

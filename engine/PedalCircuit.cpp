@@ -138,6 +138,17 @@ void PedalCircuit::armFadeIn() noexcept
     fadeInActive = true;
 }
 
+void PedalCircuit::settleOnSilence() noexcept
+{
+    shaperA.settleOnSilence();
+    shaperB.settleOnSilence();
+
+    // The glide and the ramp would have run their course in silence. Left running, they shape the first note's
+    // first milliseconds, which an impulse response after the circuit carries on for seconds.
+    levelSmoother.state = levelSmoother.target;
+    cancelFadeIn();
+}
+
 void PedalCircuit::cancelFadeIn() noexcept
 {
     fadeInActive = false;

@@ -73,6 +73,11 @@ public:
     /** Ends a running fade-in at once (offline rendering and tests). */
     void cancelFadeIn() noexcept;
 
+    /** Puts the circuit where a long silence leaves it with its current type: both diode shapers' DC blockers on
+        their tables' offsets, the make-up gain at its target and the fade-in over. The filters rest at zero in
+        silence, as they start. */
+    void settleOnSilence() noexcept;
+
     const char* getName() const noexcept { return name; }
     int getCircuitType() const noexcept { return circuitType; }
     double getSampleRate() const noexcept { return sampleRate; }

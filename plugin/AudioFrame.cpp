@@ -23,6 +23,10 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
         parametersChanged = true;
         updateEngine();
         reset();
+
+        // A freshly designed engine plays its first note as it would after a pause, not from the start values of
+        // its gates and circuits.
+        engine.startFromSilence();
         firstPrepare = false;
     }
 }

@@ -113,27 +113,45 @@ const LilvNode* Lv2Bundle::preset (const std::string& label)
 }
 
 //==============================================================================
-Lv2Instance::Lv2Instance()
+Lv2Instance::Lv2Instance (const Lv2InstanceSetup& setup)
 {
     auto& bundle = Lv2Bundle::get();
     auto& urids = bundle.urids;
 
     static float rate = static_cast<float> (sampleRate);
     static int32_t minimumBlock = 1, maximumBlock = blockSize, sequenceSize = 65536;
+    static int64_t wideMaximumBlock = blockSize;
     const auto atomInt = urids.map (LV2_ATOM__Int);
 
-    const LV2_Options_Option options[] = {
+    std::vector<LV2_Options_Option> options {
         { LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_PARAMETERS__sampleRate), sizeof (float), urids.map (LV2_ATOM__Float), &rate },
         { LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), atomInt, &minimumBlock },
-        { LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), atomInt, &maximumBlock },
         { LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__nominalBlockLength), sizeof (int32_t), atomInt, &maximumBlock },
         { LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__sequenceSize), sizeof (int32_t), atomInt, &sequenceSize },
-        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr }
     };
+
+    const auto maximumKey = urids.map (LV2_BUF_SIZE__maxBlockLength);
+
+    switch (setup.maximumBlockLength)
+    {
+        case MaximumBlockLength::int32:
+            options.push_back ({ LV2_OPTIONS_INSTANCE, 0, maximumKey, sizeof (int32_t), atomInt, &maximumBlock });
+            break;
+        case MaximumBlockLength::int64TypedInt:
+            options.push_back ({ LV2_OPTIONS_INSTANCE, 0, maximumKey, sizeof (int64_t), atomInt, &wideMaximumBlock });
+            break;
+        case MaximumBlockLength::int64TypedLong:
+            options.push_back ({ LV2_OPTIONS_INSTANCE, 0, maximumKey, sizeof (int64_t), urids.map (LV2_ATOM__Long), &wideMaximumBlock });
+            break;
+        case MaximumBlockLength::none:
+            break;
+    }
+
+    options.push_back ({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
 
     const LV2_Feature mapFeature { LV2_URID__map, &urids.mapFeature };
     const LV2_Feature unmapFeature { LV2_URID__unmap, &urids.unmapFeature };
-    const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
+    const LV2_Feature optionsFeature { LV2_OPTIONS__options, options.data() };
     const LV2_Feature boundedBlocks { LV2_BUF_SIZE__boundedBlockLength, nullptr };
     const LV2_Feature* features[] = { &mapFeature, &unmapFeature, &optionsFeature, &boundedBlocks, nullptr };
 
@@ -181,6 +199,9 @@ Lv2Instance::Lv2Instance()
             lilv_instance_connect_port (instance, index, nullptr);
         }
     }
+
+    for (const auto& [symbol, value] : setup.controlsBeforeActivation)
+        setControl (symbol, value);
 
     resetAtomPorts();
     lilv_instance_activate (instance);

@@ -59,6 +59,19 @@ private:
     std::map<std::string, LilvNode*> nodes;
 };
 
+/** How a host passes the largest block it will run (the bufsz:maxBlockLength option): a four-byte atom:Int as the
+    LV2 headers define it, an atom:Int eight bytes long (Audacity), an atom:Long, or not at all. */
+enum class MaximumBlockLength { int32, int64TypedInt, int64TypedLong, none };
+
+/** What a host does before it activates an instance. */
+struct Lv2InstanceSetup
+{
+    MaximumBlockLength maximumBlockLength = MaximumBlockLength::int32;
+
+    /** Control port values, by symbol, in place when the host activates the instance. */
+    std::map<std::string, float> controlsBeforeActivation;
+};
+
 /** One running instance: stereo audio in and out, the atom ports, and every control port at its default. */
 class Lv2Instance
 {
@@ -66,7 +79,8 @@ public:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 256;
 
-    Lv2Instance();
+    /** Instantiates and activates; throws when the plug-in does not instantiate. */
+    explicit Lv2Instance (const Lv2InstanceSetup& setup = {});
     ~Lv2Instance();
 
     void setControl (const std::string& symbol, float value);

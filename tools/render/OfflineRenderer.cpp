@@ -51,6 +51,26 @@ namespace
 
         return output;
     }
+
+    /** How long a render lets the pedal play silence before the input. */
+    constexpr double settlingSeconds = 0.5;
+
+    /** Plays silence through the prepared processor, with its values set, until it sounds as it does in a host that
+        has been running: the values applied, the crossfade from the dry signal and the circuit's fade-in over, the
+        smoothers at their targets. A render is then what a running host plays from the input's first sample on,
+        and two renders of the same settings agree from the first sample. */
+    void settle (FerroxAudioProcessor& processor, int numChannels, int blockSize, double rate)
+    {
+        juce::AudioBuffer<float> silence (numChannels, blockSize);
+        juce::MidiBuffer midi;
+        const int numBlocks = static_cast<int> (std::ceil (settlingSeconds * rate / blockSize));
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            silence.clear();
+            processor.processBlock (silence, midi);
+        }
+    }
 }
 
 OfflineRenderer::OfflineRenderer (RenderOptions renderOptions)
@@ -144,18 +164,19 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
     for (auto& [parameter, normalised] : values)
         parameter->setValueNotifyingHost (normalised);
 
+    settle (processor, numChannels, options.blockSize, rate);
+
+    // The values are applied by now, with the latency they bring: the output is that much longer, and starts that
+    // much later in what the processor plays.
+    const int latency = processor.getLatencySamples();
     const int inputLength = input.getNumSamples();
     const int tailLength = static_cast<int> (std::round (options.tailSeconds * rate));
+    const int totalLength = inputLength + tailLength + latency;
 
-    // The processor applies the parameters, and reports the latency they bring, in its first block: the output
-    // grows by that latency once the first block is done.
-    int latency = 0;
-    juce::AudioBuffer<float> rendered (numChannels, inputLength + tailLength + options.blockSize);
+    juce::AudioBuffer<float> rendered (numChannels, totalLength + options.blockSize);
     rendered.clear();
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
-
-    int totalLength = inputLength + tailLength;
 
     for (int position = 0; position < totalLength; position += options.blockSize)
     {
@@ -171,13 +192,6 @@ bool OfflineRenderer::run (RenderResult& result, juce::String& error)
         }
 
         processor.processBlock (block, midi);
-
-        if (position == 0 && processor.getLatencySamples() > 0)
-        {
-            latency = processor.getLatencySamples();
-            totalLength = inputLength + tailLength + latency;
-            rendered.setSize (numChannels, totalLength + options.blockSize, true, true);
-        }
 
         const int toCopy = juce::jmin (length, rendered.getNumSamples() - position);
 

@@ -26,10 +26,10 @@ struct RenderResult
 };
 
 /**
-    Runs the plug-in's processor in-process over an audio file, the way a host would: prepare, parameters after the
-    first prepare, blocks of a fixed size, latency compensated at the end. The processor is one that leaves the
-    user's settings, presets and news alone, so a render starts from the defaults on every machine. Nothing is
-    written unless the whole render succeeds.
+    Runs the plug-in's processor in-process over an audio file, the way a running host would: prepare, parameters
+    after the first prepare, half a second of silence for the pedal to settle, then the file in blocks of a fixed
+    size, latency compensated. The processor is one that leaves the user's settings, presets and news alone, so a
+    render starts from the defaults on every machine. Nothing is written unless the whole render succeeds.
 */
 class OfflineRenderer
 {

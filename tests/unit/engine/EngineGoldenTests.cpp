@@ -1,6 +1,6 @@
 // The stored engine outputs (tests/golden) from the engine alone, driven in the order the processor drives it:
-// prepared, designed and updated with the defaults, then one silent block with the case's values, prepared again at
-// the same rate (as hosts often do before playback) and the input in blocks.
+// prepared, designed, updated with the defaults and set to start from silence, then one silent block with the case's
+// values, prepared again at the same rate (as hosts often do before playback) and the input in blocks.
 // FERROX_REGENERATE_GOLDEN=1 makes this test write the stored files instead of comparing.
 
 #include "engine/FerroxEngine.h"
@@ -74,6 +74,7 @@ namespace
         engine.prepareEngine (engine.getDesignRate());
         engine.updateEngine (feedback.parameters);
         engine.reset();
+        engine.startFromSilence();
 
         feedback.parameters = parametersFor (c.controls);
         feedback.pendingChange = true;

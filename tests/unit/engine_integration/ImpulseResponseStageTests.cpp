@@ -121,10 +121,12 @@ TEST (ImpulseResponseStage, FreshInstancesRenderTheSameAndStartNoLouderThanTheyG
                     << "channel " << ch << " differs between two fresh instances";
 
             // The first second of each circuit against the one after it. The chord starts at full level, and its
-            // onset through the circuit and the voicing overshoots the steady peak by up to about 3 %; a response
-            // arriving late (the input passed through unvoiced until then) shows as 3 times louder.
+            // onset through the circuit and the voicing overshoots the steady peak: at a fresh instance's first
+            // sample by as much as in a pedal that has been running (13.4 % with SWEDE, the same peak to 1e-5), and
+            // by up to about 3 % after a switch, whose fade-in softens it. A response arriving late (the input
+            // passed through unvoiced until then) shows as 3 times louder.
             const double switchSeconds = switchSample / sampleRate;
-            EXPECT_LE (peakBetween (first, 0.0, 1.0), 1.05f * peakBetween (first, 1.0, switchSeconds));
+            EXPECT_LE (peakBetween (first, 0.0, 1.0), 1.15f * peakBetween (first, 1.0, switchSeconds));
             EXPECT_LE (peakBetween (first, switchSeconds, switchSeconds + 1.0),
                        1.05f * peakBetween (first, switchSeconds + 1.0, 4.0));
             EXPECT_GT (peakBetween (first, 1.0, switchSeconds), 0.01f);
