@@ -29,6 +29,14 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
         engine.startFromSilence();
         firstPrepare = false;
     }
+
+    // The host asks for the latency once prepared, before the first block switches the engine to the values.
+    latencyChanged (getLatencyForCurrentValues());
+}
+
+int FerroxAudioProcessor::getLatencyForCurrentValues() const
+{
+    return engine.latencyFor (hq->getValue() >= 0.5f);
 }
 
 void FerroxAudioProcessor::releaseResources()

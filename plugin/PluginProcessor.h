@@ -3,6 +3,7 @@
 #include "engine/FerroxEngine.h"
 #include "newsfeed/KT_NewsfeedProcessor.h"
 #include "plugin/KT_FactoryPresetSource.h"
+#include "plugin/KT_LatencySource.h"
 #include "plugin/KT_NewFloatParameter.h"
 #include "state/KT_PluginSettings.h"
 
@@ -23,10 +24,11 @@
     passed on to the host and the editor. The state document is in state/.
 
     It also lists the factory bank for LV2 hosts, whose preset menus come from the plug-in's description
-    (state/FactoryPresetSource.cpp).
+    (state/FactoryPresetSource.cpp), and tells them the latency of its values before a block has applied them.
 */
 class FerroxAudioProcessor : public juce::AudioProcessor,
                              public KT_FactoryPresetSource,
+                             public KT_LatencySource,
                              private EngineFeedback
 {
 public:
@@ -96,6 +98,9 @@ public:
 
     juce::StringArray getFactoryPresetNames() const override;
     bool loadFactoryPreset (int index) override;
+
+    /** HQ's latency while HQ is on, before a block has switched the engine to it. */
+    int getLatencyForCurrentValues() const override;
 
     /** The display name of the active circuit (the text of Circuit Type). */
     juce::String getCircuitName() const;
