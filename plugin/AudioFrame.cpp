@@ -81,11 +81,9 @@ void FerroxAudioProcessor::updateEngine()
     engine.updateEngine (p);
 }
 
-void FerroxAudioProcessor::circuitTypeApplied (int type, const char* name)
+void FerroxAudioProcessor::circuitTypeApplied (int type, const char*)
 {
     activeCircuitType.store (type, std::memory_order_relaxed);
-    circuitName.store (name, std::memory_order_relaxed);
-    circuitNameChanged.store (true, std::memory_order_relaxed);
 }
 
 void FerroxAudioProcessor::latencyChanged (int samples)

@@ -102,7 +102,11 @@ public:
     /** HQ's latency while HQ is on, before a block has switched the engine to it. */
     int getLatencyForCurrentValues() const override;
 
-    /** The display name of the active circuit (the text of Circuit Type). */
+    /** The circuit the Circuit Type parameter selects (0 to 8), whether or not a block has applied it yet: what the
+        editor and the host's text show. */
+    int getSelectedCircuitType() const noexcept;
+
+    /** The display name of the selected circuit (the text of Circuit Type). */
     juce::String getCircuitName() const;
 
     /** Splits the product version into its major (0), minor (1) and revision (2) numbers. */
@@ -133,9 +137,6 @@ public:
 
     std::array<std::atomic<bool>, numParameterLockFlags> parameterLocks {};
 
-    /** Name of the active circuit: a pointer to a constant string, swapped atomically by the engine update. */
-    std::atomic<const char*> circuitName { "" };
-
 private:
     //==============================================================================
     // Audio frame (plugin/AudioFrame.cpp): the engine's three entry points as the host's calls sequence them
@@ -162,7 +163,6 @@ public:
     // Raised by a state restore, taken by the next update: the restored tone values outrank the ones the engine
     // kept from before a tone-pinning circuit.
     std::atomic<bool> toneControlsRestored { false };
-    std::atomic<bool> circuitNameChanged { false };
     juce::uint32 lastStateRestoreTime = 0;
     int loadedMajorVersion = 0;
     int loadedMinorVersion = 0;

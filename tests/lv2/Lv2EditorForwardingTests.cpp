@@ -97,6 +97,13 @@ namespace
             XCloseDisplay (display);
         }
 
+        /** Tells the UI the value the host holds on a control port, as hosts do when it opens and when they set a
+            control. */
+        void portEvent (uint32_t port, float value)
+        {
+            descriptor->port_event (handle, port, sizeof (float), 0, &value);
+        }
+
         /** Drives the UI as a host's idle callback does, for a while. */
         void idleFor (std::chrono::milliseconds duration)
         {
@@ -156,4 +163,25 @@ TEST (Lv2Editor, ValuesThePlugInSetsItselfAreWrittenToTheHostsPorts)
     const std::vector<std::pair<uint32_t, float>> restored { { plugin.getPortIndex ("TONELO"), 50.0f },
                                                              { plugin.getPortIndex ("TONEHI"), 50.0f } };
     EXPECT_EQ (writes.values, restored);
+}
+
+TEST (Lv2Editor, TheHostsValuesReachThePlugInWhileNoBlockRuns)
+{
+    // A host with its transport stopped runs no block: the values it sets reach the plug-in only through the UI's
+    // port events, and its editor and its saved state must show them.
+    Lv2Instance plugin;
+    PortWrites writes;
+    HostedEditor editor (plugin, writes);
+
+    plugin.setControl ("MODS", 5.0f);
+    plugin.setControl ("DIST", 80.0f);
+    editor.portEvent (plugin.getPortIndex ("MODS"), 5.0f);
+    editor.portEvent (plugin.getPortIndex ("DIST"), 80.0f);
+    editor.idleFor (std::chrono::milliseconds (300));
+
+    const auto document = plugin.savedDocument();
+    ASSERT_FALSE (document.empty());
+    EXPECT_EQ (attributeOf (document, "CircuitType"), "5");
+    EXPECT_NEAR (std::stod (attributeOf (document, "Dist")), 0.8, 1.0e-6);
+    EXPECT_TRUE (writes.values.empty()) << "the values came from the host";
 }
