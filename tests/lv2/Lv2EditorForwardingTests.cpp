@@ -185,3 +185,56 @@ TEST (Lv2Editor, TheHostsValuesReachThePlugInWhileNoBlockRuns)
     EXPECT_NEAR (std::stod (attributeOf (document, "Dist")), 0.8, 1.0e-6);
     EXPECT_TRUE (writes.values.empty()) << "the values came from the host";
 }
+
+TEST (Lv2Editor, OpeningTheEditorWritesNothingBeforeTheHostsValuesAreKnown)
+{
+    // A project re-opened with the transport stopped (Qtractor): the host makes and activates an instance, restores
+    // the plug-in's state, sets its ports to the saved values and runs nothing. Opening the editor must not write
+    // those values back: the host would take them for a change and mark its project modified.
+    const std::map<std::string, float> saved { { "OGAIN", -6.0f }, { "DIST", 77.0f }, { "MIX", 60.0f },
+                                               { "MODS", 5.0f }, { "GATE", 20.0f } };
+    Lv2Instance original;
+
+    for (const auto& [symbol, value] : saved)
+        original.setControl (symbol, value);
+
+    original.process (makeSine (220.0, 0.1f, 0.05));
+    LilvState* state = original.saveStateWithoutPorts();
+    ASSERT_NE (state, nullptr);
+
+    Lv2Instance reopened;
+    reopened.restoreStateWithoutPorts (state);
+    lilv_state_free (state);
+
+    for (const auto& [symbol, value] : saved)
+        reopened.setControl (symbol, value);
+
+    PortWrites writes;
+    HostedEditor editor (reopened, writes);
+    editor.idleFor (std::chrono::milliseconds (400));
+    EXPECT_TRUE (writes.values.empty()) << writes.values.size() << " values written on opening";
+
+    // Values the plug-in changes while the editor is open still reach the host, and only those: here a state whose
+    // Dist is 30 and whose other values are the defaults.
+    Lv2Instance other;
+    other.setControl ("DIST", 30.0f);
+    other.process (makeSine (220.0, 0.1f, 0.05));
+    LilvState* otherState = other.saveStateWithoutPorts();
+    ASSERT_NE (otherState, nullptr);
+    reopened.restoreStateWithoutPorts (otherState);
+    lilv_state_free (otherState);
+    editor.idleFor (std::chrono::milliseconds (400));
+
+    const std::map<uint32_t, float> changed { { reopened.getPortIndex ("DIST"), 30.0f },
+                                              { reopened.getPortIndex ("OGAIN"), 0.0f },
+                                              { reopened.getPortIndex ("MIX"), 100.0f },
+                                              { reopened.getPortIndex ("MODS"), 0.0f },
+                                              { reopened.getPortIndex ("GATE"), 0.0f } };
+    ASSERT_EQ (writes.values.size(), changed.size());
+
+    for (const auto& [port, value] : writes.values)
+    {
+        ASSERT_EQ (changed.count (port), 1u) << "port " << port << " did not change";
+        EXPECT_NEAR (value, changed.at (port), 1.0e-4f) << "port " << port;
+    }
+}
