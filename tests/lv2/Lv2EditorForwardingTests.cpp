@@ -235,6 +235,43 @@ TEST (Lv2Editor, OpeningTheEditorWritesNothingBeforeTheHostsValuesAreKnown)
     for (const auto& [port, value] : writes.values)
     {
         ASSERT_EQ (changed.count (port), 1u) << "port " << port << " did not change";
-        EXPECT_NEAR (value, changed.at (port), 1.0e-4f) << "port " << port;
+        EXPECT_EQ (value, changed.at (port)) << "port " << port;
     }
+}
+
+TEST (Lv2Editor, AValueComesBackThroughTheSavedStateExactlyAsTheHostSetIt)
+{
+    // Hosts save the values the plug-in reports, and Qtractor's Mix went from 60.0 to 60.00000381 with a save and a
+    // re-open: each value is stored as a float fraction of its range, and 0.6f times 100 is not 60.
+    const std::map<std::string, float> set { { "MIX", 60.0f }, { "GATE", 15.0f }, { "IGAIN", -7.5f },
+                                             { "DIST", 33.3f }, { "LEVEL", 55.5f } };
+    Lv2Instance original;
+
+    for (const auto& [symbol, value] : set)
+        original.setControl (symbol, value);
+
+    original.process (makeSine (220.0, 0.1f, 0.05));
+    LilvState* state = original.saveStateWithoutPorts();
+    ASSERT_NE (state, nullptr);
+
+    // A host that kept only the state (its ports at their defaults) restores it and runs; its editor then reports
+    // every restored value to the host, each the very value first set.
+    Lv2Instance restored;
+    restored.restoreStateWithoutPorts (state);
+    lilv_state_free (state);
+    restored.process (makeSine (220.0, 0.1f, 0.05));
+
+    PortWrites writes;
+    HostedEditor editor (restored, writes);
+    editor.idleFor (std::chrono::milliseconds (400));
+
+    std::map<std::string, float> reported;
+
+    for (const auto& [port, value] : writes.values)
+        for (const auto& [symbol, wanted] : set)
+            if (restored.getPortIndex (symbol) == port)
+                reported[symbol] = value;
+
+    EXPECT_EQ (reported, set);
+    EXPECT_EQ (writes.values.size(), set.size());
 }
