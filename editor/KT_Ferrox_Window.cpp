@@ -307,7 +307,7 @@ void KT_Ferrox_Window::addBottomRow()
     for (const auto& item : circuitMenuItems)
         circuitMenu.addItem (item.name, item.circuitIndex + 1);
 
-    circuitMenu.setSelectedId (processor->getActiveCircuitType() + 1, juce::dontSendNotification);
+    circuitMenu.setSelectedId (processor->getSelectedCircuitType() + 1, juce::dontSendNotification);
 }
 
 void KT_Ferrox_Window::setUpFocusOrder()

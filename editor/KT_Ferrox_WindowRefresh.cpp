@@ -55,10 +55,10 @@ void KT_Ferrox_Window::copyValuesIntoControls()
     // The LED is lit (frame 0) while the pedal is on.
     powerLed->setValue (1.0f - processor->power->getValue(), juce::dontSendNotification);
 
-    // Read the flag before the type: the engine stores the type first, so a change applied after this read
-    // raises the flag again and shows at the next tick.
-    if (processor->circuitNameChanged.exchange (false))
-        circuitMenu.setSelectedId (processor->getActiveCircuitType() + 1, juce::dontSendNotification);
+    // The circuit the Circuit Type parameter selects, whether or not a block has applied it yet: a host that
+    // restores or sets the value while its transport is stopped sees it here at once.
+    if (const int shown = processor->getSelectedCircuitType() + 1; circuitMenu.getSelectedId() != shown)
+        circuitMenu.setSelectedId (shown, juce::dontSendNotification);
 
     const std::pair<juce::Slider*, KT_NewFloatParameter*> knobs[] = {
         { distToneLowSlider.get(), processor->toneLow },

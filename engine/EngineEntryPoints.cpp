@@ -134,11 +134,14 @@ void FerroxEngine::updateEngine (const EngineParameters& parameters)
     mixSmoother.target = parameters.mix;
 }
 
+int FerroxEngine::latencyFor (bool hqOn) const noexcept
+{
+    return hqOn ? static_cast<int> (std::nearbyint (oversampling->getLatencyInSamples())) : 0;
+}
+
 void FerroxEngine::updateReportedLatency()
 {
-    const int latency = oversamplingEnabled
-                            ? static_cast<int> (std::nearbyint (oversampling->getLatencyInSamples()))
-                            : 0;
+    const int latency = latencyFor (oversamplingEnabled);
 
     if (latency != reportedLatency)
     {

@@ -51,6 +51,9 @@ public:
         crossfade from the dry signal (Power and Mix) still runs after every prepare. */
     void startFromSilence() noexcept { silenceSettlingPending = true; }
 
+    /** The latency reported with HQ on or off: the oversampler's, rounded to whole samples, or none. Reads only. */
+    int latencyFor (bool hqOn) const noexcept;
+
     /** The rate the circuits run at: the host rate, or twice it while HQ is on. */
     double getDesignRate() const noexcept;
 

@@ -29,6 +29,14 @@ void FerroxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
         engine.startFromSilence();
         firstPrepare = false;
     }
+
+    // The host asks for the latency once prepared, before the first block switches the engine to the values.
+    latencyChanged (getLatencyForCurrentValues());
+}
+
+int FerroxAudioProcessor::getLatencyForCurrentValues() const
+{
+    return engine.latencyFor (hq->getValue() >= 0.5f);
 }
 
 void FerroxAudioProcessor::releaseResources()
@@ -73,11 +81,9 @@ void FerroxAudioProcessor::updateEngine()
     engine.updateEngine (p);
 }
 
-void FerroxAudioProcessor::circuitTypeApplied (int type, const char* name)
+void FerroxAudioProcessor::circuitTypeApplied (int type, const char*)
 {
     activeCircuitType.store (type, std::memory_order_relaxed);
-    circuitName.store (name, std::memory_order_relaxed);
-    circuitNameChanged.store (true, std::memory_order_relaxed);
 }
 
 void FerroxAudioProcessor::latencyChanged (int samples)

@@ -45,7 +45,7 @@ juce::String KT_NewFloatParameter::getText (float value, int) const
     if (isSwitch())
         return std::equal_to<float>() (value, 0.0f) ? "Off" : "On";
 
-    // Circuit Type always names the active circuit, whatever value is asked about.
+    // Circuit Type always names the circuit it selects, whatever value is asked about.
     if (getParameterID() == "MODS")
         return owner->getCircuitName();
 

@@ -6,6 +6,7 @@
 #include "engine/CircuitTypes.h"
 
 #include <cmath>
+#include <functional>
 
 juce::Range<float> KT_NewFloatParameter::getPlainRange() const
 {
@@ -55,13 +56,25 @@ juce::StringArray KT_NewFloatParameter::getChoiceNames() const
 
 float KT_NewFloatParameter::convertToPlain (float normalised) const
 {
-    auto plain = range.convertFrom0to1 (normalised);
-
     // The engine selects a circuit by the rounded value; a choice reports the circuit that is playing.
     if (getPlainKind() == Kind::choice)
-        plain = std::nearbyint (plain);
+        return getPlainRange().clipValue (std::nearbyint (range.convertFrom0to1 (normalised)));
 
-    return getPlainRange().clipValue (plain);
+    // The plain value with the fewest decimals that converts back to this very normalised value: a host that set
+    // Mix to 60 reads back 60, where 0.6f times 100 rounds to 60.0000038, and a preset stored as 0.15 shows 15, not
+    // 15.000001. Six decimals are more than a host shows.
+    const double exact = static_cast<double> (range.start)
+                       + static_cast<double> (normalised) * static_cast<double> (range.end - range.start);
+
+    for (double scale = 1.0; scale <= 1.0e6; scale *= 10.0)
+    {
+        const auto candidate = static_cast<float> (std::round (exact * scale) / scale);
+
+        if (std::equal_to<float>() (convertFromPlain (candidate), normalised))
+            return candidate;
+    }
+
+    return getPlainRange().clipValue (range.convertFrom0to1 (normalised));
 }
 
 float KT_NewFloatParameter::convertFromPlain (float plainValue) const

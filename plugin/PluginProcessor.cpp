@@ -146,9 +146,16 @@ bool FerroxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return layouts.getMainInputChannelSet() == output;
 }
 
+int FerroxAudioProcessor::getSelectedCircuitType() const noexcept
+{
+    return clampCircuitType (circuitType->getDenormalisedInt());
+}
+
 juce::String FerroxAudioProcessor::getCircuitName() const
 {
-    return juce::String (circuitName.load (std::memory_order_relaxed));
+    // From the parameter, not from the engine: a host that restores or sets the circuit while its transport is
+    // stopped runs no block, and would otherwise read the name of the circuit played before.
+    return circuitVariant (getSelectedCircuitType()).name;
 }
 
 int FerroxAudioProcessor::getVersionComponent (int index)

@@ -3,6 +3,7 @@
 #include "engine/FerroxEngine.h"
 #include "newsfeed/KT_NewsfeedProcessor.h"
 #include "plugin/KT_FactoryPresetSource.h"
+#include "plugin/KT_LatencySource.h"
 #include "plugin/KT_NewFloatParameter.h"
 #include "state/KT_PluginSettings.h"
 
@@ -23,10 +24,11 @@
     passed on to the host and the editor. The state document is in state/.
 
     It also lists the factory bank for LV2 hosts, whose preset menus come from the plug-in's description
-    (state/FactoryPresetSource.cpp).
+    (state/FactoryPresetSource.cpp), and tells them the latency of its values before a block has applied them.
 */
 class FerroxAudioProcessor : public juce::AudioProcessor,
                              public KT_FactoryPresetSource,
+                             public KT_LatencySource,
                              private EngineFeedback
 {
 public:
@@ -97,7 +99,14 @@ public:
     juce::StringArray getFactoryPresetNames() const override;
     bool loadFactoryPreset (int index) override;
 
-    /** The display name of the active circuit (the text of Circuit Type). */
+    /** HQ's latency while HQ is on, before a block has switched the engine to it. */
+    int getLatencyForCurrentValues() const override;
+
+    /** The circuit the Circuit Type parameter selects (0 to 8), whether or not a block has applied it yet: what the
+        editor and the host's text show. */
+    int getSelectedCircuitType() const noexcept;
+
+    /** The display name of the selected circuit (the text of Circuit Type). */
     juce::String getCircuitName() const;
 
     /** Splits the product version into its major (0), minor (1) and revision (2) numbers. */
@@ -128,9 +137,6 @@ public:
 
     std::array<std::atomic<bool>, numParameterLockFlags> parameterLocks {};
 
-    /** Name of the active circuit: a pointer to a constant string, swapped atomically by the engine update. */
-    std::atomic<const char*> circuitName { "" };
-
 private:
     //==============================================================================
     // Audio frame (plugin/AudioFrame.cpp): the engine's three entry points as the host's calls sequence them
@@ -157,7 +163,6 @@ public:
     // Raised by a state restore, taken by the next update: the restored tone values outrank the ones the engine
     // kept from before a tone-pinning circuit.
     std::atomic<bool> toneControlsRestored { false };
-    std::atomic<bool> circuitNameChanged { false };
     juce::uint32 lastStateRestoreTime = 0;
     int loadedMajorVersion = 0;
     int loadedMinorVersion = 0;

@@ -8,8 +8,8 @@
 -- reopen: opens the saved session, reads every value, bounces, saves again without touching anything.
 -- check:  opens it once more, reads every value and bounces.
 --
--- Prints one line per fact for the shell script to compare: "VALUE step track parameter value" and
--- "BOUNCE step track file".
+-- Prints one line per fact for the shell script to compare: "VALUE step track parameter value",
+-- "BOUNCE step track file" and "TAKE track offset<TAB>left file<TAB>right file" (the recording a bounce plays).
 
 local step, format, folder = arg[1], arg[2], arg[3]
 assert (step and format and folder, "usage: ardour-session-check.lua create|reopen|check vst3|lv2 SESSION_FOLDER")
@@ -106,6 +106,9 @@ local function bounce (label)
         local region = track:bounce_range (first, last, ARDOUR.InterThreadInfo (), track:main_outs (), false, label .. "-" .. name)
         assert (not region:isnil (), "bounce failed on track " .. name)
         print (string.format ("BOUNCE %s %s %s", label, name, region:source (0):to_filesource ():path ()))
+        -- The recorded files the bounce played, one per channel, for the renderer to play too.
+        print (string.format ("TAKE %s %d\t%s\t%s", name, take:start ():samples (),
+                              take:source (0):to_filesource ():path (), take:source (1):to_filesource ():path ()))
     end
 end
 
@@ -133,6 +136,13 @@ if step == "create" then
     for _, name in ipairs (trackNames) do
         local track = Session:route_by_name (name):to_track ()
         track:rec_enable_control ():set_value (0, PBD.GroupControlDisposition.NoGroup)
+
+        -- Without the take's short fades the plug-in hears the recording as it was made, as ferrox-render does.
+        for region in track:playlist ():region_list ():iter () do
+            region:to_audioregion ():set_fade_in_active (false)
+            region:to_audioregion ():set_fade_out_active (false)
+        end
+
         local proc = ARDOUR.LuaAPI.new_plugin (Session, id, pluginType (), "")
         assert (not proc:isnil (), "cannot instantiate " .. id)
         assert (track:add_processor_by_index (proc, 0, nil, true) == 0)
@@ -150,8 +160,9 @@ if step == "create" then
         end
     end
 
-    -- The plug-in takes the values in the next process calls.
-    wait (0.5)
+    -- The plug-in takes the values in the next process calls, then plays silence until the defaults bounce has
+    -- died away in its filters, as a re-opened session's plug-in has before its bounce.
+    wait (2)
     printValues ("created")
     bounce ("created")
     assert (Session:save_state ("", false, false, false, false, false) == 0, "saving failed")

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A musician's round trip in Ardour, headless: a session with Ferrox Stomp on two tracks and non-default values of
 # all twelve parameters is saved, re-opened in a fresh process (values read, audio bounced), saved again without
-# touching anything and re-opened once more. Done for the VST3 and for the LV2; prints the tables and exits non-zero
-# on any mismatch. See docs/ardour-session-check.md.
+# touching anything and re-opened once more. Done for the VST3 and for the LV2, whose bounces are also compared with
+# ferrox-render playing the same recording; prints the tables and exits non-zero on any mismatch. See
+# docs/ardour-session-check.md.
 #
 # Usage (as root the first time, to install Ardour): scripts/ardour-session-check.sh [BUILD_DIR]
-# BUILD_DIR defaults to build/release (what scripts/main.sh builds); it must hold the built VST3 and LV2.
+# BUILD_DIR defaults to build/release (what scripts/main.sh builds); it must hold the built VST3, LV2 and
+# ferrox-render.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$(cd "${1:-$root/build/release}" && pwd)"
@@ -13,9 +15,9 @@ artefacts="$build_dir/FerroxStomp_artefacts/Release"
 vst3="$artefacts/VST3/Ferrox Stomp.vst3"
 lv2="$artefacts/LV2/Ferrox Stomp.lv2"
 
-if [ ! -d "$vst3" ] || [ ! -d "$lv2" ]; then
-    echo "No built plug-ins in $artefacts; build them first, e.g."
-    echo "  BUILD_TARGETS='FerroxStomp_VST3 FerroxStomp_LV2' scripts/build.sh build/release Release"
+if [ ! -d "$vst3" ] || [ ! -d "$lv2" ] || [ ! -x "$build_dir/tools/render/ferrox-render" ]; then
+    echo "No built plug-ins or renderer in $build_dir; build them first, e.g."
+    echo "  BUILD_TARGETS='FerroxStomp_VST3 FerroxStomp_LV2 ferrox-render' scripts/build.sh build/release Release"
     exit 2
 fi
 
@@ -59,8 +61,9 @@ for format in vst3 lv2; do
     [ -n "$failed" ] && continue
 
     # Ardour's generic controls show the VST3's parameters and the LV2's control ports: both are judged, and so is
-    # the bounced sound.
-    python3 "$root/scripts/ardour-session-report.py" "$format" "$log" --controls-judged || status=1
+    # the bounced sound, also against ferrox-render playing the same recording with the same values.
+    python3 "$root/scripts/ardour-session-report.py" "$format" "$log" --controls-judged \
+        --renderer "$build_dir/tools/render/ferrox-render" --work "$work/$format-renders" || status=1
 done
 
 if [ $status -eq 0 ]; then

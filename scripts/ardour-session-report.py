@@ -1,62 +1,91 @@
 #!/usr/bin/env python3
 """Reads the log of scripts/ardour-session-check.lua for one plug-in format and prints what survived.
 
-Usage: ardour-session-report.py FORMAT LOG [--controls-judged]
+Usage: ardour-session-report.py FORMAT LOG [--controls-judged] [--renderer FERROX_RENDER --work FOLDER]
 
 Prints a table of every parameter (set, after re-open, after re-save) and, per track, how far the bounced sound
 after re-open and after re-save lies from the sound bounced when the values were set (and, for scale, how far the
-sound with the defaults lay from it). Exits non-zero on any mismatch: a control read back with another value (when
-the format's controls are judged) or a bounce that differs from the first one.
+sound with the defaults lay from it), from the first sample on. With --renderer, ferrox-render plays each track's
+recording with the track's values and its output is compared with every bounce of those values. Exits non-zero on
+any mismatch: a control read back with another value (when the format's controls are judged) or a sound that
+differs.
 """
 
 import array
 import math
+import os
 import struct
+import subprocess
 import sys
 
 VALUE_TOLERANCE = 1.0e-4
 
-# Each bounce starts from whatever state the plug-in was left in (its gate, smoothers and filters), which shows for
-# a fraction of a second; after that two bounces through the same values agree to float rounding, while a lost value
-# changes the sound by tens of dB.
-SETTLING_SECONDS = 0.5
-SOUND_TOLERANCE_DB = -70.0
+# Every bounce starts from the state the silence before it leaves the plug-in in, which a freshly loaded plug-in
+# starts from as well and the renderer settles into before its input: from the first sample on, bounces through the
+# same values and the renderer agree to rounding (LV2: identical bounces, the renderer within its 24-bit file's
+# -111 dB; VST3: -113 dB between bounces and -86 to -104 dB to the renderer, in single samples at the waveform's
+# corners), while a lost value changes the sound by tens of dB.
+SOUND_TOLERANCE_DB = -80.0
+
+# The parameters as ferrox-render takes them: the range of the value in its own units, or a switch.
+RENDER_UNITS = {
+    "POWER": None, "LEVEL": (0, 100), "TONELO": (0, 100), "TONEHI": (0, 100), "DIST": (0, 100),
+    "IGAIN": (-24, 24), "OGAIN": (-24, 24), "MIX": (0, 100), "HQ": None, "GATE": (0, 100), "MODS": (0, 23),
+    "DBYPASS": None,
+}
 
 
-def read_wav_floats(path):
-    """The samples of a 32-bit float WAV file, without the first SETTLING_SECONDS."""
+def read_wav(path):
+    """The sample rate and the samples of a WAV file of 32-bit floats or 24-bit integers, channel by channel."""
     data = open(path, "rb").read()
     position = 12
-    samples = None
-    rate = 0
+    channels, rate, audio_format, bits, body = 0, 0, 0, 0, None
 
     while position + 8 <= len(data):
         chunk, size = data[position:position + 4], struct.unpack("<I", data[position + 4:position + 8])[0]
-        body = data[position + 8:position + 8 + size]
+        content = data[position + 8:position + 8 + size]
 
         if chunk == b"fmt ":
-            audio_format, _, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
-            if audio_format != 3 or bits != 32:
-                raise ValueError(f"{path}: expected 32-bit float samples")
+            audio_format, channels, rate, _, _, bits = struct.unpack("<HHIIHH", content[:16])
+            if audio_format == 0xFFFE:
+                audio_format = struct.unpack("<H", content[24:26])[0]
         elif chunk == b"data":
-            samples = array.array("f")
-            samples.frombytes(body)
+            body = content
 
         position += 8 + size + (size & 1)
 
-    if samples is None or rate == 0:
+    if body is None or rate == 0:
         raise ValueError(f"{path}: no audio data")
 
-    return samples[int(SETTLING_SECONDS * rate):]
+    if audio_format == 3 and bits == 32:
+        samples = array.array("f")
+        samples.frombytes(body)
+    elif audio_format == 1 and bits == 24:
+        samples = [int.from_bytes(body[i:i + 3], "little", signed=True) / 8388608.0 for i in range(0, len(body), 3)]
+    else:
+        raise ValueError(f"{path}: expected 32-bit float or 24-bit samples")
+
+    return rate, [samples[ch::channels] for ch in range(channels)]
+
+
+def write_float_wav(path, rate, channels):
+    """A WAV file of 32-bit floats with the given channels (lists of equal length)."""
+    frames = array.array("f", [channel[n] for n in range(len(channels[0])) for channel in channels])
+    body = frames.tobytes()
+    fmt = struct.pack("<HHIIHH", 3, len(channels), rate, rate * 4 * len(channels), 4 * len(channels), 32)
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(body)) + b"WAVE")
+        out.write(b"fmt " + struct.pack("<I", len(fmt)) + fmt)
+        out.write(b"data" + struct.pack("<I", len(body)) + body)
 
 
 def bounce_channels(path_of_left):
     # Ardour writes one file per channel, "%L" and "%R".
-    return [read_wav_floats(path_of_left), read_wav_floats(path_of_left.replace("%L", "%R"))]
+    return [read_wav(path_of_left)[1][0], read_wav(path_of_left.replace("%L", "%R"))[1][0]]
 
 
 def difference_db(a, b):
-    """Level of the largest sample difference relative to the peak of b, in dB."""
+    """Level of the largest sample difference relative to the peak of b, in dB, over the whole of both."""
     peak = max(max(abs(x) for x in channel) for channel in b)
     largest = 0.0
 
@@ -70,12 +99,63 @@ def difference_db(a, b):
     return 20.0 * math.log10(largest / peak) if peak > 0.0 else math.inf
 
 
+def render_setting(parameter, normalised):
+    """A --set argument for ferrox-render from the normalised value a VST3 host holds."""
+    units = RENDER_UNITS[parameter]
+
+    if units is None:
+        return f"{parameter}={'on' if normalised >= 0.5 else 'off'}"
+
+    low, high = units
+    plain = low + normalised * (high - low)
+    text = str(round(plain)) if parameter == "MODS" else f"{plain:.6g}"
+    return f"{parameter}={text}"
+
+
+def render_take(renderer, work, track, take, values):
+    """ferrox-render's output for a track's recording and values, channel by channel."""
+    offset, left, right = take
+    rate, left_channel = read_wav(left)
+    _, right_channel = read_wav(right)
+    recording = [left_channel[0][offset:], right_channel[0][offset:]]
+
+    os.makedirs(work, exist_ok=True)
+    source = os.path.join(work, f"{track}-recording.wav")
+    rendered = os.path.join(work, f"{track}-render.wav")
+    write_float_wav(source, rate, recording)
+
+    command = [renderer, source, rendered]
+    for parameter, value in values:
+        command += ["--set", render_setting(parameter, value)]
+
+    subprocess.run(command, check=True)
+    return read_wav(rendered)[1]
+
+
+def print_sound_table(title, rows):
+    print(title)
+    print("| track | " + " | ".join(rows[0][1].keys()) + " |")
+    print("|---|" + "---|" * len(rows[0][1]) + "")
+    for track, cells in rows:
+        print(f"| {track} | " + " | ".join(cells.values()) + " |")
+    print()
+
+
+def judged(level):
+    cell = "identical" if level == -math.inf else f"{level:.1f}"
+    return cell + (" MISMATCH" if level > SOUND_TOLERANCE_DB else ""), level > SOUND_TOLERANCE_DB
+
+
 def main():
     fmt, log_path = sys.argv[1], sys.argv[2]
-    controls_judged = "--controls-judged" in sys.argv[3:]
+    options = sys.argv[3:]
+    controls_judged = "--controls-judged" in options
+    renderer = options[options.index("--renderer") + 1] if "--renderer" in options else None
+    work = options[options.index("--work") + 1] if "--work" in options else "."
 
     values = {}    # (step, track, parameter) -> value
     bounces = {}   # (step, track) -> path of the left channel
+    takes = {}     # track -> (offset, path of the left channel, path of the right channel)
     order = []
 
     for line in open(log_path, encoding="utf-8", errors="replace"):
@@ -88,6 +168,9 @@ def main():
                 order.append((track, parameter))
         elif len(words) >= 4 and words[0] == "BOUNCE":
             bounces[(words[1], words[2])] = line.split(None, 3)[3].strip()
+        elif len(words) >= 3 and words[0] == "TAKE":
+            head, left, right = line.rstrip("\n").split("\t")
+            takes[head.split()[1]] = (int(head.split()[2]), left, right)
 
     failures = 0
     print(f"{fmt}: controls as Ardour reads them" + ("" if controls_judged else " (shown, not judged)"))
@@ -111,33 +194,44 @@ def main():
         print(f"| {track} | {parameter} | {wanted:.4f} | {cells[0]} | {cells[1]} |")
 
     print()
-    print(f"{fmt}: bounced sound against the bounce made when the values were set "
-          f"(largest difference after the first {SETTLING_SECONDS} s, dB re peak)")
-    print("| track | with defaults | after re-open | after re-save |")
-    print("|---|---|---|---|")
+    tracks = sorted({track for (_, track) in bounces})
+    rows = []
+    render_rows = []
 
-    for track in sorted({track for (_, track) in bounces}):
+    for track in tracks:
         created = bounce_channels(bounces[("created", track)])
-        cells = [f"{difference_db(bounce_channels(bounces[('defaults', track)]), created):.1f}"]
+        cells = {"with defaults": f"{difference_db(bounce_channels(bounces[('defaults', track)]), created):.1f}"}
 
-        for step in ("reopen", "check"):
+        for step, heading in (("reopen", "after re-open"), ("check", "after re-save")):
             if (step, track) not in bounces:
-                cells.append("missing MISMATCH")
+                cells[heading] = "missing MISMATCH"
                 failures += 1
                 continue
 
-            level = difference_db(bounce_channels(bounces[(step, track)]), created)
-            cell = "identical" if level == -math.inf else f"{level:.1f}"
+            cells[heading], mismatch = judged(difference_db(bounce_channels(bounces[(step, track)]), created))
+            failures += mismatch
 
-            if level > SOUND_TOLERANCE_DB:
-                cell += " MISMATCH"
-                failures += 1
+        rows.append((track, cells))
 
-            cells.append(cell)
+        if renderer is not None:
+            track_values = [(parameter, values[("set", t, parameter)]) for t, parameter in order if t == track]
+            rendered = render_take(renderer, work, track, takes[track], track_values)
+            render_cells = {}
 
-        print(f"| {track} | {cells[0]} | {cells[1]} | {cells[2]} |")
+            for step, heading in (("created", "when set"), ("reopen", "after re-open"), ("check", "after re-save")):
+                if (step, track) in bounces:
+                    render_cells[heading], mismatch = judged(difference_db(rendered, bounce_channels(bounces[(step, track)])))
+                    failures += mismatch
 
-    print()
+            render_rows.append((track, render_cells))
+
+    print_sound_table(f"{fmt}: bounced sound against the bounce made when the values were set "
+                      f"(largest difference from the first sample on, dB re peak)", rows)
+
+    if render_rows:
+        print_sound_table(f"{fmt}: ferrox-render playing the same recording with the same values, against each bounce "
+                          f"(largest difference from the first sample on, dB re peak)", render_rows)
+
     return 1 if failures else 0
 
 

@@ -198,12 +198,27 @@ TEST (Lv2Description, PresetsAreTheFactoryBankWithTheValuesOfItsFiles)
 
         for (const auto& expected : expectedPorts)
         {
-            const auto stored = std::stod (attributes.at (attributeForSymbol.at (expected.symbol)));
-            const auto plain = std::string (expected.symbol) == "MODS"
-                                 ? stored
-                                 : expected.minimum + stored * (expected.maximum - expected.minimum);
+            // Written exactly: the value a host applies converts back (as the plug-in converts, in float) to the
+            // very value of the file, and it is the plain figure itself, 15.0 and not 15.000001 (the bank's values
+            // lie on 5 % steps, so one decimal is the most any of them needs).
+            const auto stored = static_cast<float> (std::stod (attributes.at (attributeForSymbol.at (expected.symbol))));
+            const auto value = values.at (expected.symbol);
+            const auto normalised = std::string (expected.symbol) == "MODS"
+                                      ? value / 23.0f
+                                      : (value - expected.minimum) / (expected.maximum - expected.minimum);
+            const auto storedNormalised = std::string (expected.symbol) == "MODS" ? stored / 23.0f : stored;
 
-            EXPECT_NEAR (values.at (expected.symbol), plain, 1.0e-3) << expected.symbol;
+            EXPECT_EQ (normalised, storedNormalised) << expected.symbol << " = " << value;
+            EXPECT_EQ (std::round (value * 10.0f) / 10.0f, value) << expected.symbol << " = " << value;
         }
     }
+
+    // Sorted by their URIs, as Ardour lists a plug-in's presets, they come in the bank's order (Audacity and Qtractor
+    // list them in an order of their own making, which no description can set).
+    std::vector<std::string> labelsByUri;
+
+    for (const auto& [uri, label] : bundle.presetLabels())
+        labelsByUri.push_back (label);
+
+    EXPECT_EQ (labelsByUri, std::vector<std::string> (fileNames.begin(), fileNames.end()));
 }

@@ -97,6 +97,13 @@ namespace
             XCloseDisplay (display);
         }
 
+        /** Tells the UI the value the host holds on a control port, as hosts do when it opens and when they set a
+            control. */
+        void portEvent (uint32_t port, float value)
+        {
+            descriptor->port_event (handle, port, sizeof (float), 0, &value);
+        }
+
         /** Drives the UI as a host's idle callback does, for a while. */
         void idleFor (std::chrono::milliseconds duration)
         {
@@ -156,4 +163,115 @@ TEST (Lv2Editor, ValuesThePlugInSetsItselfAreWrittenToTheHostsPorts)
     const std::vector<std::pair<uint32_t, float>> restored { { plugin.getPortIndex ("TONELO"), 50.0f },
                                                              { plugin.getPortIndex ("TONEHI"), 50.0f } };
     EXPECT_EQ (writes.values, restored);
+}
+
+TEST (Lv2Editor, TheHostsValuesReachThePlugInWhileNoBlockRuns)
+{
+    // A host with its transport stopped runs no block: the values it sets reach the plug-in only through the UI's
+    // port events, and its editor and its saved state must show them.
+    Lv2Instance plugin;
+    PortWrites writes;
+    HostedEditor editor (plugin, writes);
+
+    plugin.setControl ("MODS", 5.0f);
+    plugin.setControl ("DIST", 80.0f);
+    editor.portEvent (plugin.getPortIndex ("MODS"), 5.0f);
+    editor.portEvent (plugin.getPortIndex ("DIST"), 80.0f);
+    editor.idleFor (std::chrono::milliseconds (300));
+
+    const auto document = plugin.savedDocument();
+    ASSERT_FALSE (document.empty());
+    EXPECT_EQ (attributeOf (document, "CircuitType"), "5");
+    EXPECT_NEAR (std::stod (attributeOf (document, "Dist")), 0.8, 1.0e-6);
+    EXPECT_TRUE (writes.values.empty()) << "the values came from the host";
+}
+
+TEST (Lv2Editor, OpeningTheEditorWritesNothingBeforeTheHostsValuesAreKnown)
+{
+    // A project re-opened with the transport stopped (Qtractor): the host makes and activates an instance, restores
+    // the plug-in's state, sets its ports to the saved values and runs nothing. Opening the editor must not write
+    // those values back: the host would take them for a change and mark its project modified.
+    const std::map<std::string, float> saved { { "OGAIN", -6.0f }, { "DIST", 77.0f }, { "MIX", 60.0f },
+                                               { "MODS", 5.0f }, { "GATE", 20.0f } };
+    Lv2Instance original;
+
+    for (const auto& [symbol, value] : saved)
+        original.setControl (symbol, value);
+
+    original.process (makeSine (220.0, 0.1f, 0.05));
+    LilvState* state = original.saveStateWithoutPorts();
+    ASSERT_NE (state, nullptr);
+
+    Lv2Instance reopened;
+    reopened.restoreStateWithoutPorts (state);
+    lilv_state_free (state);
+
+    for (const auto& [symbol, value] : saved)
+        reopened.setControl (symbol, value);
+
+    PortWrites writes;
+    HostedEditor editor (reopened, writes);
+    editor.idleFor (std::chrono::milliseconds (400));
+    EXPECT_TRUE (writes.values.empty()) << writes.values.size() << " values written on opening";
+
+    // Values the plug-in changes while the editor is open still reach the host, and only those: here a state whose
+    // Dist is 30 and whose other values are the defaults.
+    Lv2Instance other;
+    other.setControl ("DIST", 30.0f);
+    other.process (makeSine (220.0, 0.1f, 0.05));
+    LilvState* otherState = other.saveStateWithoutPorts();
+    ASSERT_NE (otherState, nullptr);
+    reopened.restoreStateWithoutPorts (otherState);
+    lilv_state_free (otherState);
+    editor.idleFor (std::chrono::milliseconds (400));
+
+    const std::map<uint32_t, float> changed { { reopened.getPortIndex ("DIST"), 30.0f },
+                                              { reopened.getPortIndex ("OGAIN"), 0.0f },
+                                              { reopened.getPortIndex ("MIX"), 100.0f },
+                                              { reopened.getPortIndex ("MODS"), 0.0f },
+                                              { reopened.getPortIndex ("GATE"), 0.0f } };
+    ASSERT_EQ (writes.values.size(), changed.size());
+
+    for (const auto& [port, value] : writes.values)
+    {
+        ASSERT_EQ (changed.count (port), 1u) << "port " << port << " did not change";
+        EXPECT_EQ (value, changed.at (port)) << "port " << port;
+    }
+}
+
+TEST (Lv2Editor, AValueComesBackThroughTheSavedStateExactlyAsTheHostSetIt)
+{
+    // Hosts save the values the plug-in reports, and Qtractor's Mix went from 60.0 to 60.00000381 with a save and a
+    // re-open: each value is stored as a float fraction of its range, and 0.6f times 100 is not 60.
+    const std::map<std::string, float> set { { "MIX", 60.0f }, { "GATE", 15.0f }, { "IGAIN", -7.5f },
+                                             { "DIST", 33.3f }, { "LEVEL", 55.5f } };
+    Lv2Instance original;
+
+    for (const auto& [symbol, value] : set)
+        original.setControl (symbol, value);
+
+    original.process (makeSine (220.0, 0.1f, 0.05));
+    LilvState* state = original.saveStateWithoutPorts();
+    ASSERT_NE (state, nullptr);
+
+    // A host that kept only the state (its ports at their defaults) restores it and runs; its editor then reports
+    // every restored value to the host, each the very value first set.
+    Lv2Instance restored;
+    restored.restoreStateWithoutPorts (state);
+    lilv_state_free (state);
+    restored.process (makeSine (220.0, 0.1f, 0.05));
+
+    PortWrites writes;
+    HostedEditor editor (restored, writes);
+    editor.idleFor (std::chrono::milliseconds (400));
+
+    std::map<std::string, float> reported;
+
+    for (const auto& [port, value] : writes.values)
+        for (const auto& [symbol, wanted] : set)
+            if (restored.getPortIndex (symbol) == port)
+                reported[symbol] = value;
+
+    EXPECT_EQ (reported, set);
+    EXPECT_EQ (writes.values.size(), set.size());
 }

@@ -1,5 +1,5 @@
 // How hosts create and start an instance of the built LV2: the forms in which they pass the largest block they will
-// run.
+// run, and the latency they read before the first run.
 
 #include "Lv2TestHost.h"
 
@@ -33,4 +33,22 @@ TEST (Lv2Instantiation, TheLargestBlockMayComeAsAFourOrEightByteIntegerOrNotAtAl
 
         EXPECT_EQ (largestDifference, 0.0f);
     }
+}
+
+TEST (Lv2Instantiation, TheLatencyPortHoldsTheLatencyFromActivationOnBeforeAnyRun)
+{
+    // Hosts that compensate latency in a render (Audacity's effects, Qtractor's export) read the latency port once
+    // the instance is active, before its first run; with HQ on it is the oversampler's two samples at 48 kHz.
+    Lv2Instance withHq ({ MaximumBlockLength::int32, { { "HQ", 1.0f } } });
+    EXPECT_EQ (withHq.getControl ("latency"), 2.0f) << "HQ set on its port before activation";
+
+    Lv2Instance withoutHq;
+    EXPECT_EQ (withoutHq.getControl ("latency"), 0.0f);
+
+    // A state restored with HQ on brings its latency along, still before any run.
+    LilvState* state = withHq.saveStateWithoutPorts();
+    ASSERT_NE (state, nullptr);
+    withoutHq.restoreStateWithoutPorts (state);
+    lilv_state_free (state);
+    EXPECT_EQ (withoutHq.getControl ("latency"), 2.0f) << "HQ restored with the state";
 }

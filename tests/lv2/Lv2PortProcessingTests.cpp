@@ -130,3 +130,20 @@ TEST (Lv2Ports, LoadingAFactoryPresetFromTheBundleChangesTheSound)
 
     EXPECT_GT (maximumDifference (withPreset, atDefaults), 1.0e-2f);
 }
+
+TEST (Lv2Ports, AFactoryPresetChosenInTheHostNamesItselfAtOnce)
+{
+    // Hosts apply a bundle preset's port values, which the plug-in takes with the next block; the preset also names
+    // itself in its state, so that the plug-in holds the preset's name and values at once, and a state saved before
+    // any block (a stopped transport) is the preset's, under its name.
+    const auto* preset = Lv2Bundle::get().preset ("13 - Zed Thick");
+    ASSERT_NE (preset, nullptr);
+
+    Lv2Instance instance;
+    ASSERT_EQ (instance.restorePreset (preset), 12);
+
+    const auto document = instance.savedDocument();
+    ASSERT_FALSE (document.empty());
+    EXPECT_EQ (attributeOf (document, "presetName"), "13 - Zed Thick");
+    EXPECT_EQ (attributeOf (document, "CircuitType"), "5");
+}

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <regex>
 #include <stdexcept>
 
 //==============================================================================
@@ -288,6 +289,51 @@ void Lv2Instance::restoreStateWithoutPorts (const LilvState* state)
     lilv_state_restore (state, instance, nullptr, nullptr, 0, nullptr);
 }
 
+std::string Lv2Instance::savedDocument()
+{
+    auto& bundle = Lv2Bundle::get();
+    LilvState* state = saveStateWithoutPorts();
+
+    if (state == nullptr)
+        return {};
+
+    char* turtle = lilv_state_to_string (bundle.world, &bundle.urids.mapFeature, &bundle.urids.unmapFeature, state,
+                                         "urn:ferrox-test:state", nullptr);
+    lilv_state_free (state);
+    const std::string text (turtle != nullptr ? turtle : "");
+    lilv_free (turtle);
+
+    // The plug-in stores its document as one string property: JUCE's own base64 ("<size>.<digits>"), each digit six
+    // bits from ".A-Za-z0-9+", the bits of the data from the lowest up.
+    const std::regex property (R"(StateString>\s+"(\d+)\.([^"]*)\")");
+    std::smatch match;
+
+    if (! std::regex_search (text, match, property))
+        return {};
+
+    static const std::string digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    std::vector<unsigned char> bytes (std::stoul (match[1].str()), 0);
+    const auto encoded = match[2].str();
+
+    for (size_t i = 0; i < encoded.size(); ++i)
+    {
+        const auto value = digits.find (encoded[i]);
+
+        for (size_t bit = 0; bit < 6 && value != std::string::npos; ++bit)
+        {
+            const auto position = i * 6 + bit;
+
+            if ((value >> bit) & 1u && position / 8 < bytes.size())
+                bytes[position / 8] |= static_cast<unsigned char> (1u << (position % 8));
+        }
+    }
+
+    // The binary holds a small header, then the document's text.
+    const std::string decoded (bytes.begin(), bytes.end());
+    const auto start = decoded.find ("<");
+    return start == std::string::npos ? std::string() : decoded.substr (start, decoded.find ('\0', start) - start);
+}
+
 std::vector<float> Lv2Instance::process (const std::vector<float>& input)
 {
     std::vector<float> result;
@@ -335,6 +381,13 @@ std::map<std::string, float> readPresetPortValues (const LilvNode* preset, int& 
 
     rejected = collector.rejected;
     return collector.values;
+}
+
+std::string attributeOf (const std::string& document, const std::string& name)
+{
+    std::smatch match;
+    const std::regex attribute ("\\b" + name + "=\"([^\"]*)\"");
+    return std::regex_search (document, match, attribute) ? match[1].str() : std::string();
 }
 
 std::vector<float> makeSine (double frequency, float peak, double seconds)

@@ -100,6 +100,9 @@ public:
     /** Restores a state through the plug-in's state interface, leaving the ports as they are. */
     void restoreStateWithoutPorts (const LilvState* state);
 
+    /** The plug-in's own document (its preset name and every value) from the state it saves now, or "". */
+    std::string savedDocument();
+
     /** Runs a mono signal through both channels, block by block, and returns the left output. */
     std::vector<float> process (const std::vector<float>& input);
 
@@ -119,6 +122,9 @@ private:
 /** The port values a preset holds, by symbol, as lilv hands them to a host. Values of a type other than atom:Float
     are left out and counted in rejected: Ardour ignores them. */
 std::map<std::string, float> readPresetPortValues (const LilvNode* preset, int& rejected);
+
+/** An attribute of a saved document (savedDocument), or "" when it has none. */
+std::string attributeOf (const std::string& document, const std::string& name);
 
 /** A sine of the given frequency and peak, at the instances' sample rate. */
 std::vector<float> makeSine (double frequency, float peak, double seconds);

@@ -113,7 +113,7 @@ TEST (EditorControls, HostChangesReachTheControlsAtTheNextRefreshWithoutMarkingT
     EXPECT_EQ (c.powerLed->getFrameIndex(), 0);
 }
 
-TEST (EditorControls, CircuitMenuWritesTheTypeAndFollowsTheEngine)
+TEST (EditorControls, CircuitMenuWritesTheTypeAndShowsTheHostsValueBeforeAnyBlock)
 {
     OpenEditor open;
     auto& c = open.canvas();
@@ -126,10 +126,16 @@ TEST (EditorControls, CircuitMenuWritesTheTypeAndFollowsTheEngine)
     EXPECT_EQ (gestures.ends[p.circuitType->getParameterIndex()], 1);
     EXPECT_TRUE (p.settings->presetModified);
 
-    // The menu shows what the engine applies, once the engine reports a change.
+    // The menu and the parameter's text show the host's value before any block has applied it (a host whose
+    // transport is stopped restores or sets it and runs nothing), and still once a block has.
     juce::AudioBuffer<float> buffer (2, 64);
     juce::MidiBuffer midi;
     p.prepareToPlay (48000.0, 64);
+    p.circuitType->setDenormalisedValueNotifyingHost (5.0f);
+    c.refreshFromProcessor();
+    EXPECT_EQ (c.circuitMenu.getSelectedId(), 6);
+    EXPECT_EQ (p.circuitType->getText (p.circuitType->getValue(), 100), "Zed");
+
     p.circuitType->setDenormalisedValueNotifyingHost (3.0f);
     buffer.clear();
     p.processBlock (buffer, midi);

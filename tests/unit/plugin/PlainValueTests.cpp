@@ -47,3 +47,23 @@ TEST (PlainValues, CircuitTypeIsAWholeCircuitNumberUpToTheLimit)
     EXPECT_FLOAT_EQ (circuit.convertToPlain (0.1f), 2.0f);
     EXPECT_FLOAT_EQ (circuit.convertToPlain (1.0f), 8.0f);
 }
+
+TEST (PlainValues, AValueWithUpToTwoDecimalsComesBackExactlyAsTheHostSetIt)
+{
+    // Every normalised value is a float, so a plain value the host set (Mix 60) does not come back from its float
+    // times the range (60.0000038); what the plug-in reports for a host's value must be that value again, or a host
+    // that saves what the plug-in reports drifts with every save.
+    FerroxAudioProcessor processor { FerroxAudioProcessor::Options::withoutUserFiles() };
+
+    for (const char* id : { "LEVEL", "TONELO", "TONEHI", "DIST", "IGAIN", "OGAIN", "MIX", "GATE" })
+    {
+        auto& parameter = byID (processor, id);
+        const auto range = parameter.getPlainRange();
+
+        for (int hundredths = 0; hundredths <= static_cast<int> (range.getLength() * 100.0f); ++hundredths)
+        {
+            const auto plain = static_cast<float> (range.getStart() + hundredths / 100.0);
+            ASSERT_EQ (parameter.convertToPlain (parameter.convertFromPlain (plain)), plain) << id;
+        }
+    }
+}
