@@ -1,0 +1,590 @@
+#!/usr/bin/env python3
+"""Drives Audacity 3.2.4 through what a user does with Ferrox Stomp's LV2, for scripts/audacity-lv2-check.sh (see
+docs/host-checks.md). Runs under Xvfb, inside the private /tmp the shell script gives it: Audacity's script pipe has
+a fixed name there (/tmp/audacity_script_pipe.*.UID), which another Audacity of the same user would take over.
+
+  audacity-lv2-check.py --work DIR --bundle LV2_BUNDLE --render FERROX_RENDER
+
+1. Scan: a first start with a fresh configuration, as after installing the plug-in. Audacity checks every new LV2
+   in a helper process and lists the ones that fail under "Incompatible plugin(s) found". What it showed and what it
+   recorded for the plug-in (valid, enabled) is reported. The script pipe stays off in this start: the checking
+   process would otherwise take the pipe's name from under Audacity.
+2. Apply and realtime: a second start with the script pipe on (as Preferences > Modules would), the pedal's
+   settings saved as a user preset (as its dialog's Manage > Save Preset would; Audacity 3.2 ignores LV2 values
+   given in a script command, audacity/audacity#3821) and the other realtime-capable effects disabled in the plug-in
+   registry (as Manage Plugins would), so that the realtime "Add effect" menu holds this plug-in only. The demo riff
+   is imported, the plug-in applied from the Effect menu and the result exported; then the riff is imported again,
+   the plug-in added to its track as a realtime effect (the sidebar's "Add effect" menu, by mouse and keyboard),
+   exported (realtime effects play into exports) and the project saved.
+3. Re-open: a third start opens the saved project and exports it again.
+
+Every export is compared with ferrox-render's output for the same input and settings (offset and difference, see
+host_audio_compare.py). The report is printed; the exit status is 0 when Audacity listed and applied the plug-in,
+every export lines up with the renderer (no offset, within TOLERANCE_DB after the first 50 ms) and the project kept
+the realtime effect with its values.
+"""
+
+import argparse
+import base64
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import host_audio_compare as audio  # noqa: E402
+import x11_windows as x11  # noqa: E402
+
+PLUGIN_URI = "https://quorvia.example.com/plugins/ferrox-stomp"
+SCRIPT_COMMAND = "FerroxStomp"  # Audacity's command name: the plug-in's name without spaces
+PRESET_NAME = "Ferrox check"
+
+# The pedal as a guitarist might set it, with HQ on so that its latency is in play. Each row: the name Audacity
+# stores the control port under (its LV2 name, spaces as underscores), the renderer's parameter ID and value, and
+# the value in the port's units.
+SETTINGS = [
+    ("Power", "POWER", "on", 1), ("Level", "LEVEL", "50", 50), ("Tone_Low", "TONELO", "50", 50),
+    ("Tone_Hi", "TONEHI", "50", 50), ("Dist", "DIST", "70", 70), ("Input_Gain", "IGAIN", "0", 0),
+    ("Output_Gain", "OGAIN", "0", 0), ("Mix", "MIX", "60", 60), ("HQ", "HQ", "on", 1),
+    ("Noise_Gate", "GATE", "0", 0), ("Circuit_Type", "MODS", "5", 5), ("Bypass_Distortion", "DBYPASS", "off", 0),
+]
+# JUCE's own control ports, which Audacity stores with the others.
+WRAPPER_PORTS = [("Enabled", 1), ("Free_Wheeling", 0)]
+
+# A host that plays the plug-in as the renderer does agrees with it to float rounding once the first notes have
+# settled; a value lost or a block processed differently shows tens of dB above this.
+TOLERANCE_DB = -90.0
+
+START_TIMEOUT = 180     # seconds; the first start checks every LV2 installed
+COMMAND_TIMEOUT = 120
+MODULE = "/usr/lib/audacity/modules/mod-script-pipe.so"
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# --- Audacity's configuration files (wxWidgets' format: [group/path] sections, key=value lines) -----------------
+
+def config_group(name):
+    """A group name as Audacity writes it: '=' and ':' escaped."""
+    return name.replace(":", "\\:").replace("=", "\\=")
+
+
+def read_sections(path):
+    """{section: {key: value}} of a wxFileConfig file, section '' for the top."""
+    sections, current = {"": {}}, ""
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8", errors="replace"):
+            line = line.rstrip("\n")
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1]
+                sections.setdefault(current, {})
+            elif "=" in line:
+                key, value = line.split("=", 1)
+                sections[current][key] = value
+    return sections
+
+
+def write_sections(path, sections):
+    with open(path, "w", encoding="utf-8") as out:
+        for key, value in sections.get("", {}).items():
+            out.write(f"{key}={value}\n")
+        for section, entries in sections.items():
+            if section:
+                out.write(f"[{section}]\n")
+                for key, value in entries.items():
+                    out.write(f"{key}={value}\n")
+
+
+def write_audacity_config(path, temp_dir, script_pipe):
+    """Audacity's preferences: its temporary project files in the work folder, mod-script-pipe enabled or disabled
+    as Preferences > Modules stores it (with the module file's date, or Audacity asks again), and WAV exports as
+    32-bit float so that nothing is lost to dither."""
+    sections = read_sections(path)
+    stamp = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(os.path.getmtime(MODULE)))
+    sections.setdefault("Directories", {})["TempDir"] = temp_dir
+    sections.setdefault("Module", {})["mod-script-pipe"] = "1" if script_pipe else "0"
+    sections.setdefault("ModulePath", {})["mod-script-pipe"] = MODULE
+    sections.setdefault("ModuleDateTime", {})["mod-script-pipe"] = stamp
+    sections.setdefault("FileFormats/ExportFormat_SF1_Type", {})["WAV_10000"] = "6"  # SF_FORMAT_WAV: SF_FORMAT_FLOAT
+    sections.pop("ActiveProjects", None)
+    write_sections(path, sections)
+
+
+def registry_entry(registry_path):
+    """(section, entries) of the plug-in in pluginregistry.cfg, or (None, None)."""
+    for section, entries in read_sections(registry_path).items():
+        if entries.get("Path") == PLUGIN_URI:
+            return section, entries
+    return None, None
+
+
+def incompatible_plugins(registry_path):
+    return [entries.get("Path", section) for section, entries in read_sections(registry_path).items()
+            if entries.get("Valid") == "0"]
+
+
+def prepare_session(config_dir):
+    """After the scan: as the user would through Manage Plugins and the effect's preset menu. Enables the plug-in
+    (it may have been disabled as incompatible), disables every other realtime-capable effect, and saves the
+    pedal's settings as a user preset."""
+    registry_path = os.path.join(config_dir, "pluginregistry.cfg")
+    registry = read_sections(registry_path)
+    plugin_section = None
+    for section, entries in registry.items():
+        if entries.get("Path") == PLUGIN_URI:
+            entries["Enabled"] = "1"
+            plugin_section = section
+        elif entries.get("EffectRealtime") == "1":
+            entries["Enabled"] = "0"
+    write_sections(registry_path, registry)
+
+    # The settings group is the plug-in's ID without its path: "Effect_LV2_<vendor>_<name>".
+    encoded = plugin_section.split("base64\\:", 1)[1].replace("\\=", "=")
+    plugin_id = base64.b64decode(encoded).decode()
+    settings_id = plugin_id[:-len("_" + PLUGIN_URI)]
+    group = "pluginsettings/" + config_group("base64:" + base64.b64encode(settings_id.encode()).decode())
+    values = [(name, value) for name, _, _, value in SETTINGS] + WRAPPER_PORTS
+    parameters = " ".join(f'{name}="{value}"' for name, value in sorted(values))
+
+    settings_path = os.path.join(config_dir, "pluginsettings.cfg")
+    settings = read_sections(settings_path)
+    settings.setdefault("", {}).setdefault("pluginsettingsversion", "1.0")
+    settings.setdefault(group + "/private/UserPresets/" + PRESET_NAME, {})["Parameters"] = parameters
+    write_sections(settings_path, settings)
+
+
+# --- Audacity's process and its script pipe ------------------------------------------------------------------
+
+class Audacity:
+    def __init__(self, work):
+        self.work = work
+        self.process = None
+        self.to_pipe = self.from_pipe = None
+        self.seen = []  # names of the dialogs Audacity showed, in order
+        self.project = None  # the main window's title once the project has a name
+
+    def start(self):
+        env = dict(os.environ, HOME=os.path.join(self.work, "home"))
+        self.process = subprocess.Popen(["audacity"], cwd=os.path.join(self.work, "cwd"), env=env,
+                                        stdout=open(os.path.join(self.work, "audacity.log"), "ab"),
+                                        stderr=subprocess.STDOUT)
+        if not x11.wait_for_window(r".+", START_TIMEOUT) or self.process.poll() is not None:
+            raise RuntimeError("Audacity did not open its window")
+
+    def note_dialogs(self, screenshot_name=None, answer_others=False):
+        """Records the dialogs Audacity shows and answers the ones a user dismisses at start (the welcome, the
+        incompatible plug-ins: Continue); with answer_others, any other dialog too (Return: its default button).
+        Returns True when a dialog was open."""
+        found = False
+        for window in x11.visible_windows():
+            if window.name in ("Audacity", self.project):
+                continue
+            found = True
+            if window.name not in self.seen:
+                self.seen.append(window.name)
+                if screenshot_name:
+                    x11.screenshot(os.path.join(self.work, f"{screenshot_name}-{len(self.seen)}.png"))
+            if window.name == "New Plugins":
+                x11.click(window.x + window.width - 62, window.y + window.height - 33)  # "Continue"
+            elif window.name.startswith("Welcome to Audacity") or answer_others:
+                x11.press(window, "Return")
+            time.sleep(1)
+        return found
+
+    def connect(self):
+        to_path = f"/tmp/audacity_script_pipe.to.{os.getuid()}"
+        from_path = f"/tmp/audacity_script_pipe.from.{os.getuid()}"
+        deadline = time.monotonic() + 60
+        while not (os.path.exists(to_path) and os.path.exists(from_path)):
+            if time.monotonic() > deadline:
+                raise RuntimeError("Audacity's script pipe did not appear (mod-script-pipe not loaded)")
+            time.sleep(0.5)
+        self.to_pipe = open(to_path, "w")
+        self.from_pipe = os.open(from_path, os.O_RDONLY)
+
+    def do(self, command, timeout=COMMAND_TIMEOUT):
+        """Sends one script command; returns (ok, text). A dialog that opens meanwhile is recorded and
+        answered (with a screenshot)."""
+        self.to_pipe.write(command + "\n")
+        self.to_pipe.flush()
+        reply = b""
+        started = time.monotonic()
+        while not reply.endswith(b"\n\n") or b"BatchCommand finished:" not in reply:
+            if time.monotonic() - started > timeout:
+                raise RuntimeError(f"no answer from Audacity to '{command}'")
+            ready, _, _ = select.select([self.from_pipe], [], [], 2.0)
+            if ready:
+                chunk = os.read(self.from_pipe, 65536)
+                if not chunk:
+                    raise RuntimeError(f"Audacity closed its script pipe during '{command}'")
+                reply += chunk
+            elif time.monotonic() - started > 10:  # still no answer: a dialog waiting for the user?
+                self.note_dialogs("dialog", answer_others=True)
+        text = reply.decode("utf-8", errors="replace").strip()
+        return text.endswith("BatchCommand finished: OK"), text
+
+    def quit(self):
+        """Leaves as a user does (File > Exit; the project is saved or empty, so nothing asks), or kills."""
+        if self.process is None:
+            return
+        if self.to_pipe:
+            try:
+                self.to_pipe.write("Exit:\n")
+                self.to_pipe.flush()
+            except OSError:
+                pass
+        else:
+            main = x11.find_window(r"Audacity")
+            if main:
+                x11.press(main, "ctrl+q")
+        deadline = time.monotonic() + 30
+        while self.process.poll() is None and time.monotonic() < deadline:
+            asking = x11.find_window(r"Save changes.*")
+            if asking:  # the project changed since it was saved or opened: noted, and not saved
+                self.seen.append(asking.name)
+                x11.press(asking, "alt+n")
+            time.sleep(0.5)
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for pipe in (self.to_pipe,):
+            try:
+                pipe and pipe.close()
+            except OSError:
+                pass
+        if self.from_pipe:
+            os.close(self.from_pipe)
+        self.process = self.to_pipe = self.from_pipe = None
+
+
+# --- The project file: SQLite holding the project's XML in Audacity's binary form --------------------------------
+
+def project_effects(path):
+    """[(effect id, {parameter: value})] of the realtime effects stored in an .aup3 project."""
+    import sqlite3
+    import struct
+
+    connection = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    dictionary, document = connection.execute("SELECT dict, doc FROM project").fetchone()
+    connection.close()
+
+    names, events, char_size = {}, [], 4
+    for blob in (dictionary, document):
+        position = 0
+        while position < len(blob):
+            kind = blob[position]
+            position += 1
+
+            def text(length):
+                codec = "utf-32-le" if char_size == 4 else "utf-16-le"
+                return blob[position:position + length].decode(codec)
+
+            if kind == 0:      # character size
+                char_size = blob[position]
+                position += 1
+            elif kind == 15:   # name: id, length, characters
+                ident, length = struct.unpack_from("<HH", blob, position)
+                position += 4
+                names[ident] = text(length)
+                position += length
+            elif kind in (1, 2):  # start or end of a tag
+                (ident,) = struct.unpack_from("<H", blob, position)
+                position += 2
+                events.append(("start" if kind == 1 else "end", names[ident], None))
+            elif kind == 3:    # string attribute
+                ident, length = struct.unpack_from("<HI", blob, position)
+                position += 6
+                events.append(("attr", names[ident], text(length)))
+                position += length
+            elif kind in (4, 6, 8):  # int, long, size_t attributes
+                ident, value = struct.unpack_from("<Hi" if kind != 8 else "<HI", blob, position)
+                position += 6
+                events.append(("attr", names[ident], str(value)))
+            elif kind == 5:    # bool
+                ident, value = struct.unpack_from("<HB", blob, position)
+                position += 3
+                events.append(("attr", names[ident], str(value)))
+            elif kind == 7:    # long long
+                ident, value = struct.unpack_from("<Hq", blob, position)
+                position += 10
+                events.append(("attr", names[ident], str(value)))
+            elif kind == 9:    # float, digits
+                ident, value, _ = struct.unpack_from("<Hfi", blob, position)
+                position += 10
+                events.append(("attr", names[ident], repr(value)))
+            elif kind == 10:   # double, digits
+                ident, value, _ = struct.unpack_from("<Hdi", blob, position)
+                position += 14
+                events.append(("attr", names[ident], repr(value)))
+            elif kind in (11, 12):  # data, raw text
+                (length,) = struct.unpack_from("<I", blob, position)
+                position += 4 + length
+            elif kind in (13, 14):  # push, pop
+                pass
+            else:
+                raise ValueError(f"{path}: unknown field {kind} in the project document")
+
+    effects, stack, current = [], [], None
+    for kind, name, value in events:
+        if kind == "start":
+            stack.append(name)
+            if name == "effect":
+                current = ["", {}]
+                effects.append(current)
+        elif kind == "end":
+            stack.pop()
+        elif kind == "attr" and stack and current is not None:
+            if stack[-1] == "effect" and name == "id":
+                current[0] = value
+            elif stack[-1] == "parameter":
+                current[1].setdefault("_pending", {})[name] = value
+                pending = current[1]["_pending"]
+                if "name" in pending and "value" in pending:
+                    current[1][pending["name"]] = pending["value"]
+                    del current[1]["_pending"]
+    return [(ident, parameters) for ident, parameters in effects]
+
+
+# --- The check ------------------------------------------------------------------------------------------------
+
+def render_reference(render, source, reference):
+    arguments = [render, source, reference]
+    for _, ident, value, _ in SETTINGS:
+        arguments += ["--set", f"{ident}={value}"]
+    subprocess.run(arguments, check=True, stdout=subprocess.DEVNULL)
+
+
+def scan(work):
+    """Step 1. Returns (registry entry or None, incompatible plug-ins, dialogs seen)."""
+    config_dir = os.path.join(work, "home", ".config", "audacity")
+    registry_path = os.path.join(config_dir, "pluginregistry.cfg")
+    write_audacity_config(os.path.join(config_dir, "audacity.cfg"), os.path.join(work, "tmp"), script_pipe=False)
+
+    audacity = Audacity(work)
+    audacity.start()
+    deadline = time.monotonic() + START_TIMEOUT
+    settled = None
+    while time.monotonic() < deadline:
+        if audacity.process.poll() is not None:
+            raise RuntimeError(f"Audacity ended during its first start (status {audacity.process.returncode})")
+        registered = registry_entry(registry_path)[0] is not None
+        if audacity.note_dialogs("scan"):
+            settled = None
+        elif registered and x11.find_window("Audacity"):
+            settled = settled or time.monotonic()
+            if time.monotonic() - settled > 5:  # nothing new for a while: the start is over
+                break
+        time.sleep(1)
+    audacity.quit()
+    return registry_entry(registry_path)[1], incompatible_plugins(registry_path), audacity.seen
+
+
+def open_realtime_effect(audacity):
+    """Opens the realtime effect's dialog (its name in the sidebar) and returns the dialog's window. Audacity 3.2
+    on Debian cannot embed an X11 plug-in window: the dialog shows Audacity's generic controls."""
+    main = x11.find_window(audacity.project)
+    x11.click(main.x + 132, main.y + 156)
+    return x11.wait_for_window(r"Ferrox Stomp - .*", 10)
+
+
+def presets_menu(dialog, *keys):
+    """The dialog's "Presets & settings" menu, then keys."""
+    x11.click(dialog.x + 122, dialog.y + 21)
+    time.sleep(1)
+    x11.press(dialog, *keys)
+    time.sleep(1)
+
+
+def record_factory_presets(audacity, name, show_sidebar):
+    """A picture of the dialog's Factory Presets submenu, which lists the LV2 presets in the order Audacity got them
+    from the plug-in; returns the picture's file (cropped to the submenu) or None."""
+    if show_sidebar:
+        audacity.do("AddRealtimeEffects:")
+        time.sleep(1.5)
+    dialog = open_realtime_effect(audacity)
+    if dialog is None:
+        return None
+    presets_menu(dialog, "Down", "Down", "Down", "Down", "Right")  # User Presets, Save, Delete, Factory Presets
+    whole = os.path.join(audacity.work, f"{name}-screen.png")
+    x11.screenshot(whole)
+    x11.press(dialog, "Escape", "Escape", "Escape")
+    time.sleep(0.5)
+    if x11.find_window(r"Ferrox Stomp - .*"):
+        x11.press(dialog, "Escape")  # the dialog itself
+    cropped = os.path.join(audacity.work, f"{name}.png")
+    subprocess.run(["convert", whole, "-crop", f"225x560+{dialog.x + 278}+{dialog.y + 110}", "+repage", cropped],
+                   capture_output=True)
+    return cropped if os.path.exists(cropped) else None
+
+
+def add_realtime_effect(audacity):
+    """The sidebar's "Add effect" menu (with every other realtime-capable effect disabled it holds one vendor
+    submenu, this plug-in first in it), then the effect's own dialog: Presets & settings > User Presets > the
+    pedal's settings. Returns True when the dialog opened."""
+    audacity.do("AddRealtimeEffects:")  # Effect > Add Realtime Effects: shows the sidebar
+    time.sleep(1.5)
+    main = x11.find_window(audacity.project)
+    # The sidebar's "Add effect" button: the same place for the same window size (Xvfb, no window manager).
+    x11.click(main.x + 127, main.y + 145)
+    time.sleep(1.5)
+    x11.press(main, "Down", "Right")
+    time.sleep(0.8)
+    x11.press(main, "Return")
+    time.sleep(1.5)
+
+    dialog = open_realtime_effect(audacity)
+    if dialog is None:
+        return False
+    presets_menu(dialog, "Down", "Right")  # User Presets, the first (only) one
+    x11.press(dialog, "Return")
+    time.sleep(1)
+    x11.press(dialog, "Escape")
+    time.sleep(0.5)
+    return True
+
+
+def session(work, results):
+    """Steps 2 and 3."""
+    config_dir = os.path.join(work, "home", ".config", "audacity")
+    write_audacity_config(os.path.join(config_dir, "audacity.cfg"), os.path.join(work, "tmp"), script_pipe=True)
+    prepare_session(config_dir)
+    riff = os.path.join(work, "riff.wav")
+    project = os.path.join(work, "realtime.aup3")
+
+    audacity = Audacity(work)
+    try:
+        audacity.start()
+        time.sleep(3)
+        audacity.note_dialogs()
+        audacity.connect()
+        ok, commands = audacity.do("GetInfo: Type=Commands Format=Brief")
+        results["listed"] = f'"{SCRIPT_COMMAND}"' in commands
+
+        audacity.do(f"Import2: Filename={riff}")
+        audacity.do("SelectAll:")
+        ok, text = audacity.do(f'{SCRIPT_COMMAND}: Use_Preset="User Preset:{PRESET_NAME}"')
+        results["applied"] = ok
+        results["apply_reply"] = text
+        if ok:
+            audacity.do(f"Export2: Filename={os.path.join(work, 'applied.wav')} NumChannels=2")
+
+        audacity.do("SelectAll:")
+        audacity.do("RemoveTracks:")
+        audacity.do(f"Import2: Filename={riff}")
+        audacity.do("SelectAll:")
+        audacity.project = "riff"
+        results["dialog_opened"] = add_realtime_effect(audacity)
+        results["presets_first"] = record_factory_presets(audacity, "factory-presets-1", False)
+        audacity.do("SelectAll:")
+        audacity.do(f"Export2: Filename={os.path.join(work, 'realtime.wav')} NumChannels=2")
+        audacity.do(f"SaveProject2: Filename={project}")
+    finally:
+        audacity.quit()
+    results["saved_effects"] = project_effects(project) if os.path.exists(project) else []
+
+    audacity = Audacity(work)
+    try:
+        audacity.start()
+        time.sleep(3)
+        audacity.note_dialogs()
+        audacity.connect()
+        audacity.project = "realtime"
+        ok, _ = audacity.do(f"OpenProject2: Filename={project}")
+        audacity.do("SelectAll:")
+        audacity.do(f"Export2: Filename={os.path.join(work, 'reopened.wav')} NumChannels=2")
+        results["presets_second"] = record_factory_presets(audacity, "factory-presets-2", True)
+    finally:
+        audacity.quit()
+    results["dialogs"] = audacity.seen
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--render", required=True)
+    parser.add_argument("--input", required=True)
+    arguments = parser.parse_args()
+    work = arguments.work
+
+    riff = os.path.join(work, "riff.wav")
+    audio.make_stereo_input(arguments.input, riff)
+    reference = os.path.join(work, "reference.wav")
+    render_reference(arguments.render, riff, reference)
+
+    failures = []
+    entry, incompatible, dialogs = scan(work)
+    log("Audacity 3.2.4, first start with the plug-in installed:")
+    log(f"  dialogs shown: {', '.join(dialogs) if dialogs else 'none'}")
+    log(f"  incompatible plug-ins listed: {', '.join(incompatible) if incompatible else 'none'}")
+    if entry is None:
+        log("  the plug-in is not in Audacity's plug-in registry at all")
+        failures.append("not registered")
+    else:
+        log(f"  the plug-in's registry entry: valid {entry.get('Valid')}, enabled {entry.get('Enabled')}, "
+            f"realtime-capable {entry.get('EffectRealtime', '?')}")
+        if entry.get("Valid") != "1":
+            failures.append("refused as incompatible")
+
+    results = {}
+    session(work, results)
+    log("Audacity, the plug-in enabled as Manage Plugins would, applied from the Effect menu and as a realtime effect:")
+    log(f"  listed among the effects: {'yes' if results.get('listed') else 'NO'}")
+    reply = results.get("apply_reply", "").splitlines()
+    log(f"  applied from the Effect menu: {'yes' if results.get('applied') else 'NO (' + (reply[-1] if reply else '') + ')'}")
+    if not results.get("listed"):
+        failures.append("not listed")
+
+    ours = [values for ident, values in results.get("saved_effects", []) if "Ferrox Stomp" in ident]
+    if ours:
+        wanted = {name: value for name, _, _, value in SETTINGS}
+        differing = [f"{name} {ours[0].get(name)} (set {value})" for name, value in wanted.items()
+                     if name not in ours[0] or float(ours[0][name]) != float(value)]
+        log(f"  realtime effect added and saved in the project with {len(ours[0])} values: "
+            f"{'all as set' if not differing else 'differing: ' + ', '.join(differing)}")
+        if differing:
+            failures.append("realtime effect values")
+    else:
+        log("  realtime effect: not added (the project holds no Ferrox Stomp effect)")
+        failures.append("realtime effect not added")
+
+    exports = [("applied", "Effect menu, exported", results.get("applied"))]
+    exports += [("realtime", "realtime effect, exported", bool(ours)),
+                ("reopened", "realtime effect, project re-opened and exported", bool(ours))]
+    for name, label, expected in exports:
+        path = os.path.join(work, f"{name}.wav")
+        if not expected:
+            continue
+        if not os.path.exists(path):
+            log(f"  {label}: no export")
+            failures.append(f"{name}: no export")
+            continue
+        result = audio.compare(path, reference)
+        log(f"  {label}, against ferrox-render: {audio.describe(result)}")
+        if result["offset"] != 0 or result["after"] > TOLERANCE_DB:
+            failures.append(f"{name}: not what the renderer plays")
+    first, second = results.get("presets_first"), results.get("presets_second")
+    if first and second:
+        compared = subprocess.run(["compare", "-metric", "AE", first, second, "null:"], capture_output=True, text=True)
+        differing = compared.stderr.strip().split()[0] if compared.stderr.strip() else "?"
+        same = differing == "0"
+        log(f"  factory presets submenu in two starts: {'the same' if same else 'DIFFERENT'} "
+            f"({differing} pixels differ; pictures {os.path.basename(first)}, {os.path.basename(second)})")
+        if not same:
+            failures.append("factory preset order changes between starts")
+    else:
+        log("  factory presets submenu: not pictured")
+    if results.get("dialogs"):
+        log(f"  dialogs shown: {', '.join(results['dialogs'])}")
+
+    log("Audacity check: " + ("everything as expected" if not failures else "FAILED: " + "; ".join(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
