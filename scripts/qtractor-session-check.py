@@ -52,6 +52,10 @@ SETTINGS = [
 # The same values as the plug-in's own state document stores them (normalised 0..1, the circuit as its number).
 STATE_VALUES = {"Dist": 0.7, "Mix": 0.6, "HQ": 1.0, "CircuitType": 5.0}
 
+# Once the first notes have settled, a host playing the plug-in as the renderer does agrees with it to float
+# rounding; a value lost or a block processed differently shows tens of dB above this.
+TOLERANCE_DB = -90.0
+
 SESSION = "check"
 START_TIMEOUT = 60
 
@@ -201,10 +205,13 @@ class Qtractor:
         shutil.copy(self.session_path, copy_to)
 
     def quit(self):
-        """Quits (SIGTERM: Qtractor closes an unmodified project quietly); a project still modified would ask
-        to be saved, so it is then ended."""
+        """Quits as a session manager does: SIGTERM, which closes an unmodified project quietly (a modified one
+        is saved first, SIGUSR1, or Qtractor would ask). Ended if it does not go."""
         if self.process is None:
             return
+        if self.modified():
+            self.process.send_signal(signal.SIGUSR1)
+            time.sleep(2)
         self.process.send_signal(signal.SIGTERM)
         try:
             self.process.wait(timeout=15)
@@ -417,6 +424,8 @@ def main():
         log(f"  export (HQ on) against ferrox-render: {audio.describe(result)}")
         if result["offset"] != 0:
             failures.add("export not in step")
+        elif result["after"] > TOLERANCE_DB:
+            failures.add("export not what the renderer plays")
     else:
         log("  export: no file")
         failures.add("no export")
