@@ -479,14 +479,17 @@ def session(work, results):
         audacity.do(f"Import2: Filename={riff}")
         audacity.do("SelectAll:")
         audacity.project = "riff"
-        results["dialog_opened"] = add_realtime_effect(audacity)
-        results["presets_first"] = record_factory_presets(audacity, "factory-presets-1", False)
-        audacity.do("SelectAll:")
-        audacity.do(f"Export2: Filename={os.path.join(work, 'realtime.wav')} NumChannels=2")
+        if results["listed"]:  # otherwise the sidebar's menu does not hold it either
+            results["dialog_opened"] = add_realtime_effect(audacity)
+            results["presets_first"] = record_factory_presets(audacity, "factory-presets-1", False)
+            audacity.do("SelectAll:")
+            audacity.do(f"Export2: Filename={os.path.join(work, 'realtime.wav')} NumChannels=2")
         audacity.do(f"SaveProject2: Filename={project}")
     finally:
         audacity.quit()
     results["saved_effects"] = project_effects(project) if os.path.exists(project) else []
+    if not results["listed"]:
+        return
 
     audacity = Audacity(work)
     try:

@@ -34,7 +34,7 @@ def visible_windows():
         name = (_xdotool("getwindowname", window_id, check=False) or "").strip()
         geometry = _xdotool("getwindowgeometry", "--shell", window_id, check=False) or ""
         values = dict(re.findall(r"(\w+)=(\d+)", geometry))
-        if name and values:
+        if name and all(key in values for key in ("X", "Y", "WIDTH", "HEIGHT")):
             windows.append(Window(window_id, name, int(values["X"]), int(values["Y"]),
                                   int(values["WIDTH"]), int(values["HEIGHT"])))
     return windows
