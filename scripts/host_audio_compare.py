@@ -13,7 +13,9 @@ import numpy as np
 # chance alignments of a periodic signal.
 MAX_OFFSET = 32
 
-# The start of a render, where a fresh instance and a running host can differ (gate, smoothers, filters settling).
+# The start of a render: a fresh instance (an offline apply, an export after the host prepared the plug-in)
+# crossfades from the dry input over its first 10 ms by design, which a settled one (the renderer) does not; the
+# difference has died away to float rounding some 40 ms later.
 START_SECONDS = 0.05
 
 
