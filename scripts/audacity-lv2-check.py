@@ -27,10 +27,7 @@ the realtime effect with its values.
 import argparse
 import base64
 import os
-import re
 import select
-import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -463,7 +460,7 @@ def session(work, results):
         time.sleep(3)
         audacity.note_dialogs()
         audacity.connect()
-        ok, commands = audacity.do("GetInfo: Type=Commands Format=Brief")
+        _, commands = audacity.do("GetInfo: Type=Commands Format=Brief")
         results["listed"] = f'"{SCRIPT_COMMAND}"' in commands
 
         audacity.do(f"Import2: Filename={riff}")
@@ -498,13 +495,69 @@ def session(work, results):
         audacity.note_dialogs()
         audacity.connect()
         audacity.project = "realtime"
-        ok, _ = audacity.do(f"OpenProject2: Filename={project}")
+        audacity.do(f"OpenProject2: Filename={project}")
         audacity.do("SelectAll:")
         audacity.do(f"Export2: Filename={os.path.join(work, 'reopened.wav')} NumChannels=2")
         results["presets_second"] = record_factory_presets(audacity, "factory-presets-2", True)
     finally:
         audacity.quit()
     results["dialogs"] = audacity.seen
+
+
+def report_scan(entry, incompatible, dialogs, failures):
+    log("Audacity 3.2.4, first start with the plug-in installed:")
+    log(f"  dialogs shown: {', '.join(dialogs) if dialogs else 'none'}")
+    log(f"  incompatible plug-ins listed: {', '.join(incompatible) if incompatible else 'none'}")
+    if entry is None:
+        log("  the plug-in is not in Audacity's plug-in registry at all")
+        failures.append("not registered")
+        return
+    log(f"  the plug-in's registry entry: valid {entry.get('Valid')}, enabled {entry.get('Enabled')}, "
+        f"realtime-capable {entry.get('EffectRealtime', '?')}")
+    if entry.get("Valid") != "1":
+        failures.append("refused as incompatible")
+
+
+def report_realtime_values(results, failures):
+    """The realtime effect's values as the saved project holds them. Returns whether it was there."""
+    ours = [values for ident, values in results.get("saved_effects", []) if "Ferrox Stomp" in ident]
+    if not ours:
+        log("  realtime effect: not added (the project holds no Ferrox Stomp effect)")
+        failures.append("realtime effect not added")
+        return False
+    wanted = {name: value for name, _, _, value in SETTINGS}
+    differing = [f"{name} {ours[0].get(name)} (set {value})" for name, value in wanted.items()
+                 if name not in ours[0] or float(ours[0][name]) != float(value)]
+    log(f"  realtime effect added and saved in the project with {len(ours[0])} values: "
+        f"{'all as set' if not differing else 'differing: ' + ', '.join(differing)}")
+    if differing:
+        failures.append("realtime effect values not as set")
+    return True
+
+
+def report_export(label, path, reference, failures):
+    if not os.path.exists(path):
+        log(f"  {label}: no export")
+        failures.append(f"{label}: no export")
+        return
+    result = audio.compare(path, reference)
+    log(f"  {label}, against ferrox-render: {audio.describe(result)}")
+    if result["offset"] != 0:
+        failures.append(f"{label}: {abs(result['offset'])} samples {'late' if result['offset'] > 0 else 'early'}")
+    elif result["after"] > TOLERANCE_DB:
+        failures.append(f"{label}: differs from the renderer after the first notes")
+
+
+def report_factory_presets(first, second, failures):
+    if not (first and second):
+        log("  factory presets submenu: not pictured")
+        return
+    compared = subprocess.run(["compare", "-metric", "AE", first, second, "null:"], capture_output=True, text=True)
+    differing = (compared.stderr.strip().split() or ["?"])[0]
+    log(f"  factory presets submenu in two starts: {'the same' if differing == '0' else 'DIFFERENT'} "
+        f"({differing} pixels differ; pictures {os.path.basename(first)}, {os.path.basename(second)})")
+    if differing != "0":
+        failures.append("factory preset order changes between starts")
 
 
 def main():
@@ -521,67 +574,28 @@ def main():
     render_reference(arguments.render, riff, reference)
 
     failures = []
-    entry, incompatible, dialogs = scan(work)
-    log("Audacity 3.2.4, first start with the plug-in installed:")
-    log(f"  dialogs shown: {', '.join(dialogs) if dialogs else 'none'}")
-    log(f"  incompatible plug-ins listed: {', '.join(incompatible) if incompatible else 'none'}")
-    if entry is None:
-        log("  the plug-in is not in Audacity's plug-in registry at all")
-        failures.append("not registered")
-    else:
-        log(f"  the plug-in's registry entry: valid {entry.get('Valid')}, enabled {entry.get('Enabled')}, "
-            f"realtime-capable {entry.get('EffectRealtime', '?')}")
-        if entry.get("Valid") != "1":
-            failures.append("refused as incompatible")
+    report_scan(*scan(work), failures)
 
     results = {}
     session(work, results)
     log("Audacity, the plug-in enabled as Manage Plugins would, applied from the Effect menu and as a realtime effect:")
     log(f"  listed among the effects: {'yes' if results.get('listed') else 'NO'}")
-    reply = results.get("apply_reply", "").splitlines()
-    log(f"  applied from the Effect menu: {'yes' if results.get('applied') else 'NO (' + (reply[-1] if reply else '') + ')'}")
     if not results.get("listed"):
         failures.append("not listed")
-
-    ours = [values for ident, values in results.get("saved_effects", []) if "Ferrox Stomp" in ident]
-    if ours:
-        wanted = {name: value for name, _, _, value in SETTINGS}
-        differing = [f"{name} {ours[0].get(name)} (set {value})" for name, value in wanted.items()
-                     if name not in ours[0] or float(ours[0][name]) != float(value)]
-        log(f"  realtime effect added and saved in the project with {len(ours[0])} values: "
-            f"{'all as set' if not differing else 'differing: ' + ', '.join(differing)}")
-        if differing:
-            failures.append("realtime effect values")
+    if results.get("applied"):
+        log("  applied from the Effect menu: yes")
+        report_export("Effect menu, exported", os.path.join(work, "applied.wav"), reference, failures)
     else:
-        log("  realtime effect: not added (the project holds no Ferrox Stomp effect)")
-        failures.append("realtime effect not added")
-
-    exports = [("applied", "Effect menu, exported", results.get("applied"))]
-    exports += [("realtime", "realtime effect, exported", bool(ours)),
-                ("reopened", "realtime effect, project re-opened and exported", bool(ours))]
-    for name, label, expected in exports:
-        path = os.path.join(work, f"{name}.wav")
-        if not expected:
-            continue
-        if not os.path.exists(path):
-            log(f"  {label}: no export")
-            failures.append(f"{name}: no export")
-            continue
-        result = audio.compare(path, reference)
-        log(f"  {label}, against ferrox-render: {audio.describe(result)}")
-        if result["offset"] != 0 or result["after"] > TOLERANCE_DB:
-            failures.append(f"{name}: not what the renderer plays")
-    first, second = results.get("presets_first"), results.get("presets_second")
-    if first and second:
-        compared = subprocess.run(["compare", "-metric", "AE", first, second, "null:"], capture_output=True, text=True)
-        differing = compared.stderr.strip().split()[0] if compared.stderr.strip() else "?"
-        same = differing == "0"
-        log(f"  factory presets submenu in two starts: {'the same' if same else 'DIFFERENT'} "
-            f"({differing} pixels differ; pictures {os.path.basename(first)}, {os.path.basename(second)})")
-        if not same:
-            failures.append("factory preset order changes between starts")
-    else:
-        log("  factory presets submenu: not pictured")
+        reply = results.get("apply_reply", "").splitlines()
+        log(f"  applied from the Effect menu: NO ({reply[-1] if reply else 'no answer'})")
+        failures.append("not applied")
+    if results.get("listed") and not results.get("dialog_opened"):
+        log("  the realtime effect's dialog did not open: its values were not set")
+    if report_realtime_values(results, failures):
+        report_export("realtime effect, exported", os.path.join(work, "realtime.wav"), reference, failures)
+        report_export("realtime effect, project re-opened and exported", os.path.join(work, "reopened.wav"),
+                      reference, failures)
+    report_factory_presets(results.get("presets_first"), results.get("presets_second"), failures)
     if results.get("dialogs"):
         log(f"  dialogs shown: {', '.join(results['dialogs'])}")
 

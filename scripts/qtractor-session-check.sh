@@ -38,10 +38,11 @@ fi
 # Qtractor imports. The other sequencer calls only fill or read records and stay alsa-lib's.
 standin="$work/alsa-seq-standin.so"
 gcc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$standin" "$root/scripts/qtractor-alsa-seq-standin.c" -lasound
+records='client_info|port_info|port_subscribe|query_subscribe|queue_status|queue_tempo|queue_timer|remove_events'
 unanswered="$(comm -23 \
     <(nm -D --undefined-only "$(command -v qtractor)" | grep -o 'snd_seq_[a-z_]*' | sort -u) \
     <(nm -D --defined-only "$standin" | grep -o 'snd_seq_[a-z_]*' | sort -u) |
-    grep -v -E '^snd_seq_((client_info|port_info|port_subscribe|query_subscribe|queue_status|queue_tempo|queue_timer|remove_events)_|free_event$|event_types$)' || true)"
+    grep -v -E "^snd_seq_(($records)_|free_event\$|event_types\$)" || true)"
 if [ -n "$unanswered" ]; then
     echo "This Qtractor makes sequencer calls the stand-in does not answer:" $unanswered
     exit 2
