@@ -3,30 +3,37 @@
 docs/host-checks.md). Runs under Xvfb, inside the private /tmp the shell script gives it: Audacity's script pipe has
 a fixed name there (/tmp/audacity_script_pipe.*.UID), which another Audacity of the same user would take over.
 
-  audacity-lv2-check.py --work DIR --bundle LV2_BUNDLE --render FERROX_RENDER
+  audacity-lv2-check.py --work DIR --render FERROX_RENDER --input WAV
+
+The work folder holds home/ (the configuration and ~/.lv2 with the plug-in and the probe), tmp/ and cwd/.
 
 1. Scan: a first start with a fresh configuration, as after installing the plug-in. Audacity checks every new LV2
    in a helper process and lists the ones that fail under "Incompatible plugin(s) found". What it showed and what it
    recorded for the plug-in (valid, enabled) is reported. The script pipe stays off in this start: the checking
    process would otherwise take the pipe's name from under Audacity.
 2. Apply and realtime: a second start with the script pipe on (as Preferences > Modules would), the pedal's
-   settings saved as a user preset (as its dialog's Manage > Save Preset would; Audacity 3.2 ignores LV2 values
-   given in a script command, audacity/audacity#3821) and the other realtime-capable effects disabled in the plug-in
-   registry (as Manage Plugins would), so that the realtime "Add effect" menu holds this plug-in only. The demo riff
-   is imported, the plug-in applied from the Effect menu and the result exported; then the riff is imported again,
-   the plug-in added to its track as a realtime effect (the sidebar's "Add effect" menu, by mouse and keyboard),
-   exported (realtime effects play into exports) and the project saved.
-3. Re-open: a third start opens the saved project and exports it again.
+   settings saved as a user preset (as its dialog's Presets & settings > Save Preset would; Audacity 3.2 ignores LV2
+   values given in a script command, audacity/audacity#3821) and the other realtime-capable effects disabled in the
+   plug-in registry (as Manage Plugins would), so that the realtime "Add effect" menu holds this plug-in only. The
+   demo riff is imported, the plug-in applied from the Effect menu with the preset and the result exported; then
+   the riff is imported again, the plug-in added to its track as a realtime effect (the sidebar's "Add effect"
+   menu, by mouse and keyboard), set to the preset in its dialog, exported (realtime effects play into exports) and
+   the project saved.
+3. Re-open: a third start opens the saved project and exports it again. Then the latency probe
+   (lv2-latency-probe/, a test LV2 that delays by a known amount and reports it) is applied to the riff the same
+   way: whether it comes out in step or late tells whether Audacity compensates a plug-in's latency at all.
 
 Every export is compared with ferrox-render's output for the same input and settings (offset and difference, see
 host_audio_compare.py). The report is printed; the exit status is 0 when Audacity listed and applied the plug-in,
-every export lines up with the renderer (no offset, within TOLERANCE_DB after the first 50 ms) and the project kept
-the realtime effect with its values.
+every export lines up with the renderer as Audacity plays any plug-in's reported latency (in step if it
+compensates the probe, HQ's latency late if it does not) and agrees with it within TOLERANCE_DB after the first
+50 ms, the project kept the realtime effect with its values, and the factory presets kept their order.
 """
 
 import argparse
 import base64
 import os
+import re
 import select
 import subprocess
 import sys
@@ -38,6 +45,10 @@ import x11_windows as x11  # noqa: E402
 
 PLUGIN_URI = "https://quorvia.example.com/plugins/ferrox-stomp"
 SCRIPT_COMMAND = "FerroxStomp"  # Audacity's command name: the plug-in's name without spaces
+# The test LV2 of lv2-latency-probe/: a known delay, reported on its latency port.
+PROBE_URI = "urn:ferrox-stomp:host-check:latency-probe"
+PROBE_COMMAND = "LatencyProbe"
+PROBE_DELAY = 16
 PRESET_NAME = "Ferrox check"
 
 # The pedal as a guitarist might set it, with HQ on so that its latency is in play. Each row: the name Audacity
@@ -124,6 +135,16 @@ def registry_entry(registry_path):
 def incompatible_plugins(registry_path):
     return [entries.get("Path", section) for section, entries in read_sections(registry_path).items()
             if entries.get("Valid") == "0"]
+
+
+def enable_plugin(config_dir, uri):
+    """As Manage Plugins' Enable does."""
+    registry_path = os.path.join(config_dir, "pluginregistry.cfg")
+    registry = read_sections(registry_path)
+    for entries in registry.values():
+        if entries.get("Path") == uri:
+            entries["Enabled"] = "1"
+    write_sections(registry_path, registry)
 
 
 def prepare_session(config_dir):
@@ -243,8 +264,7 @@ class Audacity:
         deadline = time.monotonic() + 30
         while self.process.poll() is None and time.monotonic() < deadline:
             asking = x11.find_window(r"Save changes.*")
-            if asking:  # the project changed since it was saved or opened: noted, and not saved
-                self.seen.append(asking.name)
+            if asking:  # the project changed since it was saved or opened: not saved
                 x11.press(asking, "alt+n")
             time.sleep(0.5)
         if self.process.poll() is None:
@@ -351,10 +371,13 @@ def project_effects(path):
 # --- The check ------------------------------------------------------------------------------------------------
 
 def render_reference(render, source, reference):
+    """Renders the reference; returns the latency the renderer compensated (HQ's, in samples)."""
     arguments = [render, source, reference]
     for _, ident, value, _ in SETTINGS:
         arguments += ["--set", f"{ident}={value}"]
-    subprocess.run(arguments, check=True, stdout=subprocess.DEVNULL)
+    printed = subprocess.run(arguments, check=True, capture_output=True, text=True).stdout
+    found = re.search(r"latency compensated (\d+) samples", printed)
+    return int(found.group(1)) if found else 0
 
 
 def scan(work):
@@ -485,20 +508,27 @@ def session(work, results):
     finally:
         audacity.quit()
     results["saved_effects"] = project_effects(project) if os.path.exists(project) else []
-    if not results["listed"]:
-        return
 
+    enable_plugin(config_dir, PROBE_URI)  # kept out of the realtime menu until now
     audacity = Audacity(work)
     try:
         audacity.start()
         time.sleep(3)
         audacity.note_dialogs()
         audacity.connect()
-        audacity.project = "realtime"
-        audacity.do(f"OpenProject2: Filename={project}")
+        if results["listed"]:
+            audacity.project = "realtime"
+            audacity.do(f"OpenProject2: Filename={project}")
+            audacity.do("SelectAll:")
+            audacity.do(f"Export2: Filename={os.path.join(work, 'reopened.wav')} NumChannels=2")
+            results["presets_second"] = record_factory_presets(audacity, "factory-presets-2", True)
+            audacity.do("SelectAll:")
+            audacity.do("RemoveTracks:")
+        # Does Audacity compensate a plug-in's latency? The probe, applied like the pedal.
+        audacity.do(f"Import2: Filename={riff}")
         audacity.do("SelectAll:")
-        audacity.do(f"Export2: Filename={os.path.join(work, 'reopened.wav')} NumChannels=2")
-        results["presets_second"] = record_factory_presets(audacity, "factory-presets-2", True)
+        if audacity.do(f"{PROBE_COMMAND}:")[0]:
+            audacity.do(f"Export2: Filename={os.path.join(work, 'probe.wav')} NumChannels=2")
     finally:
         audacity.quit()
     results["dialogs"] = audacity.seen
@@ -535,17 +565,38 @@ def report_realtime_values(results, failures):
     return True
 
 
-def report_export(label, path, reference, failures):
+def report_export(label, path, reference, expected_offset, failures):
+    """An export against the renderer. expected_offset: how late the host plays the plug-in's reported latency
+    (0 when it compensates it)."""
     if not os.path.exists(path):
         log(f"  {label}: no export")
         failures.append(f"{label}: no export")
         return
     result = audio.compare(path, reference)
     log(f"  {label}, against ferrox-render: {audio.describe(result)}")
-    if result["offset"] != 0:
-        failures.append(f"{label}: {abs(result['offset'])} samples {'late' if result['offset'] > 0 else 'early'}")
+    if result["offset"] != expected_offset:
+        failures.append(f"{label}: {result['offset']} samples late where Audacity plays the reported latency "
+                        f"{expected_offset} late")
     elif result["after"] > TOLERANCE_DB:
         failures.append(f"{label}: differs from the renderer after the first notes")
+
+
+def host_compensation(work, riff, hq_latency, failures):
+    """How late Audacity plays the probe (its latency reported from activation on): 0 when it compensates a
+    plug-in's latency, PROBE_DELAY when it does not. Returns how late it should then play the pedal with HQ on."""
+    path = os.path.join(work, "probe.wav")
+    if not os.path.exists(path):
+        log("  latency probe: not applied (its result is unknown; the pedal's exports are expected in step)")
+        return 0
+    late = audio.compare(path, riff)["offset"]
+    if late == 0:
+        log(f"  latency probe (reports {PROBE_DELAY} samples): in step: Audacity compensates a plug-in's latency")
+        return 0
+    log(f"  latency probe (reports {PROBE_DELAY} samples): {late} samples late: Audacity does not compensate a "
+        f"plug-in's latency, so the pedal with HQ on (latency {hq_latency}) is expected {hq_latency} late")
+    if late != PROBE_DELAY:
+        failures.append("latency probe: neither compensated nor its own delay")
+    return hq_latency
 
 
 def report_factory_presets(first, second, failures):
@@ -571,7 +622,7 @@ def main():
     riff = os.path.join(work, "riff.wav")
     audio.make_stereo_input(arguments.input, riff)
     reference = os.path.join(work, "reference.wav")
-    render_reference(arguments.render, riff, reference)
+    hq_latency = render_reference(arguments.render, riff, reference)
 
     failures = []
     report_scan(*scan(work), failures)
@@ -582,9 +633,11 @@ def main():
     log(f"  listed among the effects: {'yes' if results.get('listed') else 'NO'}")
     if not results.get("listed"):
         failures.append("not listed")
+    expected_offset = host_compensation(work, riff, hq_latency, failures)
     if results.get("applied"):
         log("  applied from the Effect menu: yes")
-        report_export("Effect menu, exported", os.path.join(work, "applied.wav"), reference, failures)
+        report_export("Effect menu, exported", os.path.join(work, "applied.wav"), reference, expected_offset,
+                      failures)
     else:
         reply = results.get("apply_reply", "").splitlines()
         log(f"  applied from the Effect menu: NO ({reply[-1] if reply else 'no answer'})")
@@ -592,9 +645,10 @@ def main():
     if results.get("listed") and not results.get("dialog_opened"):
         log("  the realtime effect's dialog did not open: its values were not set")
     if report_realtime_values(results, failures):
-        report_export("realtime effect, exported", os.path.join(work, "realtime.wav"), reference, failures)
+        report_export("realtime effect, exported", os.path.join(work, "realtime.wav"), reference, expected_offset,
+                      failures)
         report_export("realtime effect, project re-opened and exported", os.path.join(work, "reopened.wav"),
-                      reference, failures)
+                      reference, expected_offset, failures)
     report_factory_presets(results.get("presets_first"), results.get("presets_second"), failures)
     if results.get("dialogs"):
         log(f"  dialogs shown: {', '.join(results['dialogs'])}")

@@ -19,8 +19,9 @@ if [ ! -f "$lv2/manifest.ttl" ] || [ ! -x "$render" ]; then
     exit 2
 fi
 
-# Needed by this check only, which CI does not run; so installed here, not by install-deps.sh.
-packages=(audacity xvfb xauth xdotool imagemagick python3 python3-numpy util-linux)
+# Needed by this check only, which CI does not run; so installed here, not by install-deps.sh. gcc and lv2-dev build
+# the latency probe.
+packages=(audacity xvfb xauth xdotool imagemagick python3 python3-numpy util-linux gcc lv2-dev)
 "$root/scripts/install-packages.sh" "${packages[@]}"
 
 # Outside /tmp: the check gives Audacity a /tmp of its own (below).
@@ -36,6 +37,13 @@ fi
 # in a relative "lv2" folder.
 mkdir -p "$work/home/.lv2" "$work/home/.config/audacity" "$work/tmp" "$work/cwd"
 cp -r "$lv2" "$work/home/.lv2/"
+
+# A test LV2 with a known latency, to see whether Audacity compensates a plug-in's latency at all.
+probe="$work/home/.lv2/latency-probe.lv2"
+mkdir -p "$probe"
+gcc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$probe/latency-probe.so" \
+    "$root/scripts/lv2-latency-probe/latency-probe.c"
+cp "$root/scripts/lv2-latency-probe/manifest.ttl" "$probe/"
 
 # Audacity's script pipe is /tmp/audacity_script_pipe.{to,from}.UID, whatever else runs: the check runs in a mount
 # namespace with a /tmp of its own, and a PID namespace, so that every process it starts (Xvfb, Audacity and its

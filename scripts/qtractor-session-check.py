@@ -14,11 +14,13 @@ the form Qtractor reads (a .qts session), then:
 2. reopen: a fresh Qtractor opens the saved project, transport stopped. The plug-in's form is opened (its preset
    list pictured), then the plug-in's own editor; whether the project became modified is read from the window
    title ("[modified]"). The project is saved, then exported (Track > Export Tracks > Audio, freewheeling);
-3. again: a fresh Qtractor opens it once more (the preset list pictured again) and saves it.
+3. again: the track's latency compensation is switched on in the saved project, as Track Properties > Plugins
+   would (Qtractor leaves it off, and then plays every plug-in's latency late); a fresh Qtractor opens it (the
+   preset list pictured again), exports it again and saves it.
 
 Reported: the modified flag before and after the editor opened; every value as Qtractor saved it after each step
 (its control ports, the port values in the plug-in's LV2 state, the plug-in's own state document); whether the
-preset list looked the same in two starts; the export against ferrox-render's output for the same input and
+preset list looked the same in two starts; both exports against ferrox-render's output for the same input and
 settings. Exit status 0 when nothing is amiss.
 """
 
@@ -269,26 +271,37 @@ def open_editor(form):
     return None
 
 
-def export(qtractor, path):
-    """Track > Export Tracks > Audio..., to the file it proposes (path), the Master bus, the whole session; waits
-    for the file."""
+def export(qtractor, folder):
+    """Track > Export Tracks > Audio..., to the file it proposes (in the project's folder), the Master bus, the
+    whole session. Returns the new file once it is complete, or None."""
+    before = set(os.listdir(folder))
     main = qtractor.main_window()
     x11.press(main, "alt+t", "x", "a")  # the menus' mnemonics: Track, Export Tracks, Audio...
     dialog = x11.wait_for_window(r"Export Audio Tracks — Qtractor", 10)
     if dialog is None:
-        return False
+        return None
     x11.click(dialog.x + 264, dialog.y + 146)  # the Master bus in the outputs list
     time.sleep(0.5)
     x11.click(dialog.x + 296, dialog.y + 345)  # OK
     deadline = time.monotonic() + 120
     while time.monotonic() < deadline:
-        if os.path.exists(path) and x11.find_window(r"Export Audio Tracks — Qtractor") is None:
+        new = [name for name in os.listdir(folder) if name.endswith(".wav") and name not in before]
+        if new and x11.find_window(r"Export Audio Tracks — Qtractor") is None:
+            path = os.path.join(folder, new[0])
             size = os.path.getsize(path)
             time.sleep(2)
             if os.path.getsize(path) == size:
-                return True
+                return path
         time.sleep(0.5)
-    return False
+    return None
+
+
+def switch_on_latency_compensation(path):
+    """What ticking Latency compensation in the track's properties stores (and saving)."""
+    text = open(path).read()
+    text = text.replace("<output-bus>Master</output-bus>",
+                        "<output-bus>Master</output-bus>\n    <plugin-list-latency>1</plugin-list-latency>", 1)
+    open(path, "w").write(text)
 
 
 # --- The report --------------------------------------------------------------------------------------------------
@@ -362,7 +375,7 @@ def main():
         qtractor.quit()
 
     presets = []
-    exported = os.path.join(session_dir, f"{SESSION}-export-1.wav")  # the name Qtractor proposes
+    exports = {}
     try:  # 2. reopen
         qtractor.start()
         opened_modified = qtractor.modified()
@@ -377,15 +390,17 @@ def main():
         editor_modified = qtractor.modified()
         qtractor.save(os.path.join(work, "reopened.qts"))
         steps.append(("reopen", saved_values(os.path.join(work, "reopened.qts"))))
-        exported_ok = export(qtractor, exported)
+        exports["without latency compensation (Qtractor's default)"] = export(qtractor, session_dir)
     finally:
         qtractor.quit()
 
+    switch_on_latency_compensation(session_path)
     try:  # 3. again
         qtractor.start()
         form = open_plugin_form(qtractor)
         if form:
             presets.append(picture_presets(form, os.path.join(work, "presets-2")))
+        exports["with the track's latency compensation on"] = export(qtractor, session_dir)
         qtractor.save(os.path.join(work, "again.qts"))
         steps.append(("again", saved_values(os.path.join(work, "again.qts"))))
     finally:
@@ -419,16 +434,18 @@ def main():
     else:
         log("  preset list: not pictured")
 
-    if exported_ok:
-        result = audio.compare(exported, reference)
-        log(f"  export (HQ on) against ferrox-render: {audio.describe(result)}")
-        if result["offset"] != 0:
-            failures.add("export not in step")
-        elif result["after"] > TOLERANCE_DB:
+    for label, path in exports.items():
+        if path is None:
+            log(f"  export {label}: no file")
+            failures.add("no export")
+            continue
+        result = audio.compare(path, reference)
+        log(f"  export {label}, against ferrox-render: {audio.describe(result)}")
+        compensated = "compensation on" in label
+        if compensated and result["offset"] != 0:
+            failures.add("export not in step with latency compensation on")
+        if result["after"] > TOLERANCE_DB:
             failures.add("export not what the renderer plays")
-    else:
-        log("  export: no file")
-        failures.add("no export")
 
     log("Qtractor check: " + ("everything as expected" if not failures else "FAILED: " + "; ".join(sorted(failures))))
     return 1 if failures else 0
