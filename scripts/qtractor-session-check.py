@@ -60,6 +60,9 @@ TOLERANCE_DB = -90.0
 
 SESSION = "check"
 START_TIMEOUT = 60
+# The main window's title: the project's file or name, "[modified]" when it has unsaved changes, then the
+# application's name. The plug-in's windows are named after the plug-in and the track instead.
+MAIN_WINDOW = rf"[^—]*{SESSION}[^—]* — Qtractor"
 
 
 def log(message):
@@ -183,14 +186,14 @@ class Qtractor:
         self.process = subprocess.Popen(["qtractor", self.session_path], cwd=self.work, env=env,
                                         stdout=open(os.path.join(self.work, "qtractor.log"), "ab"),
                                         stderr=subprocess.STDOUT)
-        main = x11.wait_for_window(r".*check\.qts.* — Qtractor", START_TIMEOUT)
+        main = x11.wait_for_window(MAIN_WINDOW, START_TIMEOUT)
         if main is None:
             raise RuntimeError("Qtractor did not open the project (see qtractor.log)")
         time.sleep(3)  # the engine starts, the plug-in is instantiated and restored
         return main
 
     def main_window(self):
-        return x11.find_window(r".*check\.qts.* — Qtractor")
+        return x11.find_window(MAIN_WINDOW)
 
     def modified(self):
         window = self.main_window()
