@@ -27,7 +27,8 @@ Every export is compared with ferrox-render's output for the same input and sett
 host_audio_compare.py). The report is printed; the exit status is 0 when Audacity listed and applied the plug-in,
 every export lines up with the renderer as Audacity plays any plug-in's reported latency (in step if it
 compensates the probe, HQ's latency late if it does not) and agrees with it within TOLERANCE_DB after the first
-50 ms, the project kept the realtime effect with its values, and the factory presets kept their order.
+50 ms, and the project kept the realtime effect with its values. Whether the factory presets kept their order is
+reported only: Audacity does not sort them (see report_factory_presets).
 """
 
 import argparse
@@ -599,16 +600,18 @@ def host_compensation(work, riff, hq_latency, failures):
     return hq_latency
 
 
-def report_factory_presets(first, second, failures):
+def report_factory_presets(first, second):
+    """Reported, not judged: Audacity 3.2.4 lists an LV2's presets in the order lilv hands them over, and lilv
+    keeps a plug-in's presets in a set ordered by where their nodes lie in memory, which changes from one start
+    to the next; Audacity does not sort them. Nothing in the plug-in's files sets that order."""
     if not (first and second):
         log("  factory presets submenu: not pictured")
         return
     compared = subprocess.run(["compare", "-metric", "AE", first, second, "null:"], capture_output=True, text=True)
     differing = (compared.stderr.strip().split() or ["?"])[0]
-    log(f"  factory presets submenu in two starts: {'the same' if differing == '0' else 'DIFFERENT'} "
-        f"({differing} pixels differ; pictures {os.path.basename(first)}, {os.path.basename(second)})")
-    if differing != "0":
-        failures.append("factory preset order changes between starts")
+    log(f"  factory presets submenu in two starts: {'the same order' if differing == '0' else 'another order'} "
+        f"({differing} pixels differ; pictures {os.path.basename(first)}, {os.path.basename(second)})"
+        f"{'' if differing == '0' else ': Audacity does not sort the presets lilv gives it'}")
 
 
 def main():
@@ -649,7 +652,7 @@ def main():
                       failures)
         report_export("realtime effect, project re-opened and exported", os.path.join(work, "reopened.wav"),
                       reference, expected_offset, failures)
-    report_factory_presets(results.get("presets_first"), results.get("presets_second"), failures)
+    report_factory_presets(results.get("presets_first"), results.get("presets_second"))
     if results.get("dialogs"):
         log(f"  dialogs shown: {', '.join(results['dialogs'])}")
 
