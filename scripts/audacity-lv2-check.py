@@ -32,17 +32,18 @@ reported only: Audacity does not sort them (see report_factory_presets).
 """
 
 import argparse
-import base64
 import os
 import re
-import select
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import audacity_config as config  # noqa: E402
+import audacity_project_file as project_file  # noqa: E402
 import host_audio_compare as audio  # noqa: E402
 import x11_windows as x11  # noqa: E402
+from audacity_process import Audacity  # noqa: E402
 
 PLUGIN_URI = "https://quorvia.example.com/plugins/ferrox-stomp"
 SCRIPT_COMMAND = "FerroxStomp"  # Audacity's command name: the plug-in's name without spaces
@@ -68,305 +69,10 @@ WRAPPER_PORTS = [("Enabled", 1), ("Free_Wheeling", 0)]
 # settled; a value lost or a block processed differently shows tens of dB above this.
 TOLERANCE_DB = -90.0
 
-START_TIMEOUT = 180     # seconds; the first start checks every LV2 installed
-COMMAND_TIMEOUT = 120
-MODULE = "/usr/lib/audacity/modules/mod-script-pipe.so"
 
 
 def log(message):
     print(message, flush=True)
-
-
-# --- Audacity's configuration files (wxWidgets' format: [group/path] sections, key=value lines) -----------------
-
-def config_group(name):
-    """A group name as Audacity writes it: '=' and ':' escaped."""
-    return name.replace(":", "\\:").replace("=", "\\=")
-
-
-def read_sections(path):
-    """{section: {key: value}} of a wxFileConfig file, section '' for the top."""
-    sections, current = {"": {}}, ""
-    if os.path.exists(path):
-        for line in open(path, encoding="utf-8", errors="replace"):
-            line = line.rstrip("\n")
-            if line.startswith("[") and line.endswith("]"):
-                current = line[1:-1]
-                sections.setdefault(current, {})
-            elif "=" in line:
-                key, value = line.split("=", 1)
-                sections[current][key] = value
-    return sections
-
-
-def write_sections(path, sections):
-    with open(path, "w", encoding="utf-8") as out:
-        for key, value in sections.get("", {}).items():
-            out.write(f"{key}={value}\n")
-        for section, entries in sections.items():
-            if section:
-                out.write(f"[{section}]\n")
-                for key, value in entries.items():
-                    out.write(f"{key}={value}\n")
-
-
-def write_audacity_config(path, temp_dir, script_pipe):
-    """Audacity's preferences: its temporary project files in the work folder, mod-script-pipe enabled or disabled
-    as Preferences > Modules stores it (with the module file's date, or Audacity asks again), and WAV exports as
-    32-bit float so that nothing is lost to dither."""
-    sections = read_sections(path)
-    stamp = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(os.path.getmtime(MODULE)))
-    sections.setdefault("Directories", {})["TempDir"] = temp_dir
-    sections.setdefault("Module", {})["mod-script-pipe"] = "1" if script_pipe else "0"
-    sections.setdefault("ModulePath", {})["mod-script-pipe"] = MODULE
-    sections.setdefault("ModuleDateTime", {})["mod-script-pipe"] = stamp
-    sections.setdefault("FileFormats/ExportFormat_SF1_Type", {})["WAV_10000"] = "6"  # SF_FORMAT_WAV: SF_FORMAT_FLOAT
-    sections.pop("ActiveProjects", None)
-    write_sections(path, sections)
-
-
-def registry_entry(registry_path):
-    """(section, entries) of the plug-in in pluginregistry.cfg, or (None, None)."""
-    for section, entries in read_sections(registry_path).items():
-        if entries.get("Path") == PLUGIN_URI:
-            return section, entries
-    return None, None
-
-
-def incompatible_plugins(registry_path):
-    return [entries.get("Path", section) for section, entries in read_sections(registry_path).items()
-            if entries.get("Valid") == "0"]
-
-
-def enable_plugin(config_dir, uri):
-    """As Manage Plugins' Enable does."""
-    registry_path = os.path.join(config_dir, "pluginregistry.cfg")
-    registry = read_sections(registry_path)
-    for entries in registry.values():
-        if entries.get("Path") == uri:
-            entries["Enabled"] = "1"
-    write_sections(registry_path, registry)
-
-
-def prepare_session(config_dir):
-    """After the scan: as the user would through Manage Plugins and the effect's preset menu. Enables the plug-in
-    (it may have been disabled as incompatible), disables every other realtime-capable effect, and saves the
-    pedal's settings as a user preset."""
-    registry_path = os.path.join(config_dir, "pluginregistry.cfg")
-    registry = read_sections(registry_path)
-    plugin_section = None
-    for section, entries in registry.items():
-        if entries.get("Path") == PLUGIN_URI:
-            entries["Enabled"] = "1"
-            plugin_section = section
-        elif entries.get("EffectRealtime") == "1":
-            entries["Enabled"] = "0"
-    write_sections(registry_path, registry)
-
-    # The settings group is the plug-in's ID without its path: "Effect_LV2_<vendor>_<name>".
-    encoded = plugin_section.split("base64\\:", 1)[1].replace("\\=", "=")
-    plugin_id = base64.b64decode(encoded).decode()
-    settings_id = plugin_id[:-len("_" + PLUGIN_URI)]
-    group = "pluginsettings/" + config_group("base64:" + base64.b64encode(settings_id.encode()).decode())
-    values = [(name, value) for name, _, _, value in SETTINGS] + WRAPPER_PORTS
-    parameters = " ".join(f'{name}="{value}"' for name, value in sorted(values))
-
-    settings_path = os.path.join(config_dir, "pluginsettings.cfg")
-    settings = read_sections(settings_path)
-    settings.setdefault("", {}).setdefault("pluginsettingsversion", "1.0")
-    settings.setdefault(group + "/private/UserPresets/" + PRESET_NAME, {})["Parameters"] = parameters
-    write_sections(settings_path, settings)
-
-
-# --- Audacity's process and its script pipe ------------------------------------------------------------------
-
-class Audacity:
-    def __init__(self, work):
-        self.work = work
-        self.process = None
-        self.to_pipe = self.from_pipe = None
-        self.seen = []  # names of the dialogs Audacity showed, in order
-        self.project = None  # the main window's title once the project has a name
-
-    def start(self):
-        env = dict(os.environ, HOME=os.path.join(self.work, "home"))
-        self.process = subprocess.Popen(["audacity"], cwd=os.path.join(self.work, "cwd"), env=env,
-                                        stdout=open(os.path.join(self.work, "audacity.log"), "ab"),
-                                        stderr=subprocess.STDOUT)
-        if not x11.wait_for_window(r".+", START_TIMEOUT) or self.process.poll() is not None:
-            raise RuntimeError("Audacity did not open its window")
-
-    def note_dialogs(self, screenshot_name=None, answer_others=False):
-        """Records the dialogs Audacity shows and answers the ones a user dismisses at start (the welcome, the
-        incompatible plug-ins: Continue); with answer_others, any other dialog too (Return: its default button).
-        Returns True when a dialog was open."""
-        found = False
-        for window in x11.visible_windows():
-            if window.name in ("Audacity", self.project):
-                continue
-            found = True
-            if window.name not in self.seen:
-                self.seen.append(window.name)
-                if screenshot_name:
-                    x11.screenshot(os.path.join(self.work, f"{screenshot_name}-{len(self.seen)}.png"))
-            if window.name == "New Plugins":
-                x11.click(window.x + window.width - 62, window.y + window.height - 33)  # "Continue"
-            elif window.name.startswith("Welcome to Audacity") or answer_others:
-                x11.press(window, "Return")
-            time.sleep(1)
-        return found
-
-    def connect(self):
-        to_path = f"/tmp/audacity_script_pipe.to.{os.getuid()}"
-        from_path = f"/tmp/audacity_script_pipe.from.{os.getuid()}"
-        deadline = time.monotonic() + 60
-        while not (os.path.exists(to_path) and os.path.exists(from_path)):
-            if time.monotonic() > deadline:
-                raise RuntimeError("Audacity's script pipe did not appear (mod-script-pipe not loaded)")
-            time.sleep(0.5)
-        self.to_pipe = open(to_path, "w")
-        self.from_pipe = os.open(from_path, os.O_RDONLY)
-
-    def do(self, command, timeout=COMMAND_TIMEOUT):
-        """Sends one script command; returns (ok, text). A dialog that opens meanwhile is recorded and
-        answered (with a screenshot)."""
-        self.to_pipe.write(command + "\n")
-        self.to_pipe.flush()
-        reply = b""
-        started = time.monotonic()
-        while not reply.endswith(b"\n\n") or b"BatchCommand finished:" not in reply:
-            if time.monotonic() - started > timeout:
-                raise RuntimeError(f"no answer from Audacity to '{command}'")
-            ready, _, _ = select.select([self.from_pipe], [], [], 2.0)
-            if ready:
-                chunk = os.read(self.from_pipe, 65536)
-                if not chunk:
-                    raise RuntimeError(f"Audacity closed its script pipe during '{command}'")
-                reply += chunk
-            elif time.monotonic() - started > 10:  # still no answer: a dialog waiting for the user?
-                self.note_dialogs("dialog", answer_others=True)
-        text = reply.decode("utf-8", errors="replace").strip()
-        return text.endswith("BatchCommand finished: OK"), text
-
-    def quit(self):
-        """Leaves as a user does (File > Exit; the project is saved or empty, so nothing asks), or kills."""
-        if self.process is None:
-            return
-        if self.to_pipe:
-            try:
-                self.to_pipe.write("Exit:\n")
-                self.to_pipe.flush()
-            except OSError:
-                pass
-        else:
-            main = x11.find_window(r"Audacity")
-            if main:
-                x11.press(main, "ctrl+q")
-        deadline = time.monotonic() + 30
-        while self.process.poll() is None and time.monotonic() < deadline:
-            asking = x11.find_window(r"Save changes.*")
-            if asking:  # the project changed since it was saved or opened: not saved
-                x11.press(asking, "alt+n")
-            time.sleep(0.5)
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        for pipe in (self.to_pipe,):
-            try:
-                pipe and pipe.close()
-            except OSError:
-                pass
-        if self.from_pipe:
-            os.close(self.from_pipe)
-        self.process = self.to_pipe = self.from_pipe = None
-
-
-# --- The project file: SQLite holding the project's XML in Audacity's binary form --------------------------------
-
-def project_effects(path):
-    """[(effect id, {parameter: value})] of the realtime effects stored in an .aup3 project."""
-    import sqlite3
-    import struct
-
-    connection = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    dictionary, document = connection.execute("SELECT dict, doc FROM project").fetchone()
-    connection.close()
-
-    names, events, char_size = {}, [], 4
-    for blob in (dictionary, document):
-        position = 0
-        while position < len(blob):
-            kind = blob[position]
-            position += 1
-
-            def text(length):
-                codec = "utf-32-le" if char_size == 4 else "utf-16-le"
-                return blob[position:position + length].decode(codec)
-
-            if kind == 0:      # character size
-                char_size = blob[position]
-                position += 1
-            elif kind == 15:   # name: id, length, characters
-                ident, length = struct.unpack_from("<HH", blob, position)
-                position += 4
-                names[ident] = text(length)
-                position += length
-            elif kind in (1, 2):  # start or end of a tag
-                (ident,) = struct.unpack_from("<H", blob, position)
-                position += 2
-                events.append(("start" if kind == 1 else "end", names[ident], None))
-            elif kind == 3:    # string attribute
-                ident, length = struct.unpack_from("<HI", blob, position)
-                position += 6
-                events.append(("attr", names[ident], text(length)))
-                position += length
-            elif kind in (4, 6, 8):  # int, long, size_t attributes
-                ident, value = struct.unpack_from("<Hi" if kind != 8 else "<HI", blob, position)
-                position += 6
-                events.append(("attr", names[ident], str(value)))
-            elif kind == 5:    # bool
-                ident, value = struct.unpack_from("<HB", blob, position)
-                position += 3
-                events.append(("attr", names[ident], str(value)))
-            elif kind == 7:    # long long
-                ident, value = struct.unpack_from("<Hq", blob, position)
-                position += 10
-                events.append(("attr", names[ident], str(value)))
-            elif kind == 9:    # float, digits
-                ident, value, _ = struct.unpack_from("<Hfi", blob, position)
-                position += 10
-                events.append(("attr", names[ident], repr(value)))
-            elif kind == 10:   # double, digits
-                ident, value, _ = struct.unpack_from("<Hdi", blob, position)
-                position += 14
-                events.append(("attr", names[ident], repr(value)))
-            elif kind in (11, 12):  # data, raw text
-                (length,) = struct.unpack_from("<I", blob, position)
-                position += 4 + length
-            elif kind in (13, 14):  # push, pop
-                pass
-            else:
-                raise ValueError(f"{path}: unknown field {kind} in the project document")
-
-    effects, stack, current = [], [], None
-    for kind, name, value in events:
-        if kind == "start":
-            stack.append(name)
-            if name == "effect":
-                current = ["", {}]
-                effects.append(current)
-        elif kind == "end":
-            stack.pop()
-        elif kind == "attr" and stack and current is not None:
-            if stack[-1] == "effect" and name == "id":
-                current[0] = value
-            elif stack[-1] == "parameter":
-                current[1].setdefault("_pending", {})[name] = value
-                pending = current[1]["_pending"]
-                if "name" in pending and "value" in pending:
-                    current[1][pending["name"]] = pending["value"]
-                    del current[1]["_pending"]
-    return [(ident, parameters) for ident, parameters in effects]
 
 
 # --- The check ------------------------------------------------------------------------------------------------
@@ -385,16 +91,17 @@ def scan(work):
     """Step 1. Returns (registry entry or None, incompatible plug-ins, dialogs seen)."""
     config_dir = os.path.join(work, "home", ".config", "audacity")
     registry_path = os.path.join(config_dir, "pluginregistry.cfg")
-    write_audacity_config(os.path.join(config_dir, "audacity.cfg"), os.path.join(work, "tmp"), script_pipe=False)
+    config.write_audacity_config(os.path.join(config_dir, "audacity.cfg"), os.path.join(work, "tmp"),
+                                 script_pipe=False)
 
     audacity = Audacity(work)
     audacity.start()
-    deadline = time.monotonic() + START_TIMEOUT
+    deadline = time.monotonic() + audacity.START_TIMEOUT
     settled = None
     while time.monotonic() < deadline:
         if audacity.process.poll() is not None:
             raise RuntimeError(f"Audacity ended during its first start (status {audacity.process.returncode})")
-        registered = registry_entry(registry_path)[0] is not None
+        registered = config.registry_entry(registry_path, PLUGIN_URI)[0] is not None
         if audacity.note_dialogs("scan"):
             settled = None
         elif registered and x11.find_window("Audacity"):
@@ -403,7 +110,8 @@ def scan(work):
                 break
         time.sleep(1)
     audacity.quit()
-    return registry_entry(registry_path)[1], incompatible_plugins(registry_path), audacity.seen
+    return (config.registry_entry(registry_path, PLUGIN_URI)[1], config.incompatible_plugins(registry_path),
+            audacity.seen)
 
 
 def open_realtime_effect(audacity):
@@ -473,8 +181,11 @@ def add_realtime_effect(audacity):
 def session(work, results):
     """Steps 2 and 3."""
     config_dir = os.path.join(work, "home", ".config", "audacity")
-    write_audacity_config(os.path.join(config_dir, "audacity.cfg"), os.path.join(work, "tmp"), script_pipe=True)
-    prepare_session(config_dir)
+    config.write_audacity_config(os.path.join(config_dir, "audacity.cfg"), os.path.join(work, "tmp"),
+                                 script_pipe=True)
+    config.keep_realtime_effects(config_dir, PLUGIN_URI)
+    config.save_user_preset(config_dir, PLUGIN_URI, PRESET_NAME,
+                            [(name, value) for name, _, _, value in SETTINGS] + WRAPPER_PORTS)
     riff = os.path.join(work, "riff.wav")
     project = os.path.join(work, "realtime.aup3")
 
@@ -508,9 +219,9 @@ def session(work, results):
         audacity.do(f"SaveProject2: Filename={project}")
     finally:
         audacity.quit()
-    results["saved_effects"] = project_effects(project) if os.path.exists(project) else []
+    results["saved_effects"] = project_file.realtime_effects(project) if os.path.exists(project) else []
 
-    enable_plugin(config_dir, PROBE_URI)  # kept out of the realtime menu until now
+    config.enable_plugin(config_dir, PROBE_URI)  # kept out of the realtime menu until now
     audacity = Audacity(work)
     try:
         audacity.start()
