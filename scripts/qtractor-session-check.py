@@ -25,20 +25,16 @@ settings. Exit status 0 when nothing is amiss.
 """
 
 import argparse
-import base64
 import os
-import re
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import time
-import xml.etree.ElementTree as ElementTree
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import host_audio_compare as audio  # noqa: E402
+import qtractor_files as files  # noqa: E402
 import x11_windows as x11  # noqa: E402
 
 PLUGIN_URI = "https://quorvia.example.com/plugins/ferrox-stomp"
@@ -67,111 +63,6 @@ MAIN_WINDOW = rf"[^—]*{SESSION}[^—]* — Qtractor"
 
 def log(message):
     print(message, flush=True)
-
-
-# --- The project and Qtractor's settings -----------------------------------------------------------------------
-
-def write_session(path, directory, frames):
-    """The project as a user leaves it before the first save: a track playing the riff from 0, the pedal on it
-    with the values set in Qtractor's plug-in form (its control ports)."""
-    params = "\n".join(f'      <param index="{index}" name="{name}">{value:g}</param>'
-                       for index, name, _, _, _, value in SETTINGS)
-    open(path, "w").write(f"""<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE qtractorSession>
-<session name="{SESSION}" version="0.9.31">
- <properties>
-  <directory>{directory}</directory>
- </properties>
- <tracks>
-  <track name="Guitar" type="audio">
-   <properties>
-    <input-bus>Master</input-bus>
-    <output-bus>Master</output-bus>
-   </properties>
-   <plugins>
-    <plugin type="LV2">
-     <filename>{PLUGIN_URI}</filename>
-     <index>0</index>
-     <label>Ferrox Stomp</label>
-     <activated>1</activated>
-     <params>
-{params}
-     </params>
-    </plugin>
-   </plugins>
-   <clips>
-    <clip name="riff">
-     <properties>
-      <start>0</start>
-      <offset>0</offset>
-      <length>{frames}</length>
-     </properties>
-     <audio-clip>
-      <filename>riff.wav</filename>
-     </audio-clip>
-    </clip>
-   </clips>
-  </track>
- </tracks>
-</session>
-""")
-
-
-def write_settings(home, lv2_dir):
-    """Qtractor.conf: plug-ins from the check's own LV2 folder only, no auto-save or backup copies (they would
-    leave files and dialogs behind), exports as 32-bit float WAV."""
-    folder = os.path.join(home, ".config", "rncbc.org")
-    os.makedirs(folder, exist_ok=True)
-    open(os.path.join(folder, "Qtractor.conf"), "w").write(f"""[AutoSave]
-Enabled=false
-
-[Default]
-SessionBackup=false
-
-[Options]
-Audio\\ExportFormat=3
-Display\\ConfirmArchive=false
-
-[Plugins]
-Lv2Paths={lv2_dir}
-OpenEditor=false
-""")
-
-
-# --- What Qtractor saved ---------------------------------------------------------------------------------------
-
-def juce_state(text):
-    """The attributes of the plug-in's own state document, from the JUCE state string in its LV2 state."""
-    size, encoded = text.split(".", 1)
-    alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
-    bits = 0
-    for position, character in enumerate(encoded):
-        bits |= alphabet.index(character) << (6 * position)
-    raw = (bits & ((1 << (8 * int(size))) - 1)).to_bytes(int(size), "little")
-    magic, length = struct.unpack("<Ii", raw[:8])
-    if magic != 0x21324356:  # JUCE's copyXmlToBinary
-        return {}
-    document = ElementTree.fromstring(raw[8:8 + length].rstrip(b"\0").decode("utf-8"))
-    return dict(document.attrib)
-
-
-def saved_values(path):
-    """What a saved .qts holds for the plug-in: {'ports': {name: text}, 'state ports': {symbol: text},
-    'plug-in state': {attribute: text}}."""
-    root = ElementTree.parse(path).getroot()
-    plugin = next(p for p in root.iter("plugin") if (p.findtext("filename") or "").strip() == PLUGIN_URI)
-    result = {"ports": {p.get("name"): (p.text or "").strip() for p in plugin.iter("param")},
-              "state ports": {}, "plug-in state": {}, "preset": (plugin.findtext("preset") or "").strip()}
-    for config in plugin.iter("config"):
-        if config.get("key") != "urn:qtractor:state#key":
-            continue
-        blob = base64.b64decode("".join((config.text or "").split()))
-        state = zlib.decompress(blob[4:]).decode("utf-8", errors="replace")  # qCompress: length, then zlib
-        result["state ports"] = dict(re.findall(r'lv2:symbol "(\w+)" ;\s*pset:value ([-0-9.eE+]+)', state))
-        juce = re.search(r'StateString> "([^"]*)"', state)
-        if juce:
-            result["plug-in state"] = juce_state(juce.group(1))
-    return result
 
 
 # --- Qtractor's process -----------------------------------------------------------------------------------------
@@ -299,14 +190,6 @@ def export(qtractor, folder):
     return None
 
 
-def switch_on_latency_compensation(path):
-    """What ticking Latency compensation in the track's properties stores (and saving)."""
-    text = open(path).read()
-    text = text.replace("<output-bus>Master</output-bus>",
-                        "<output-bus>Master</output-bus>\n    <plugin-list-latency>1</plugin-list-latency>", 1)
-    open(path, "w").write(text)
-
-
 # --- The report --------------------------------------------------------------------------------------------------
 
 def value_table(steps, failures):
@@ -363,8 +246,9 @@ def main():
         render += ["--set", f"{ident}={value}"]
     subprocess.run(render, check=True, stdout=subprocess.DEVNULL)
 
-    write_settings(os.path.join(work, "home"), os.path.join(work, "home", ".lv2"))
-    write_session(session_path, session_dir, frames)
+    files.write_settings(os.path.join(work, "home"), os.path.join(work, "home", ".lv2"))
+    files.write_session(session_path, SESSION, session_dir, frames, PLUGIN_URI,
+                        [(index, port, value) for index, port, _, _, _, value in SETTINGS])
     failures = set()
     steps = []
 
@@ -373,7 +257,7 @@ def main():
         qtractor.start()
         play(qtractor, 3)
         qtractor.save(os.path.join(work, "created.qts"))
-        steps.append(("create", saved_values(os.path.join(work, "created.qts"))))
+        steps.append(("create", files.saved_values(os.path.join(work, "created.qts"), PLUGIN_URI)))
     finally:
         qtractor.quit()
 
@@ -392,12 +276,12 @@ def main():
             x11.screenshot(os.path.join(work, "editor.png"))
         editor_modified = qtractor.modified()
         qtractor.save(os.path.join(work, "reopened.qts"))
-        steps.append(("reopen", saved_values(os.path.join(work, "reopened.qts"))))
+        steps.append(("reopen", files.saved_values(os.path.join(work, "reopened.qts"), PLUGIN_URI)))
         exports["without latency compensation (Qtractor's default)"] = export(qtractor, session_dir)
     finally:
         qtractor.quit()
 
-    switch_on_latency_compensation(session_path)
+    files.switch_on_latency_compensation(session_path)
     try:  # 3. again
         qtractor.start()
         form = open_plugin_form(qtractor)
@@ -405,7 +289,7 @@ def main():
             presets.append(picture_presets(form, os.path.join(work, "presets-2")))
         exports["with the track's latency compensation on"] = export(qtractor, session_dir)
         qtractor.save(os.path.join(work, "again.qts"))
-        steps.append(("again", saved_values(os.path.join(work, "again.qts"))))
+        steps.append(("again", files.saved_values(os.path.join(work, "again.qts"), PLUGIN_URI)))
     finally:
         qtractor.quit()
 
