@@ -5,7 +5,7 @@
 # the modified flag, every value as each save stored it, whether the preset list keeps its order, and the export
 # against ferrox-render's output. Exits non-zero on any fault. See docs/host-checks.md.
 #
-# Usage (as root the first time, to install Qtractor): scripts/qtractor-session-check.sh [BUILD_DIR]
+# Usage (as root: it installs Qtractor when missing and mounts a private /tmp): scripts/qtractor-session-check.sh [BUILD_DIR]
 # BUILD_DIR defaults to build/release (what scripts/main.sh builds); it must hold the built LV2 and ferrox-render.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
