@@ -5,7 +5,8 @@
 # ferrox-render's output for the same input and settings. Prints a report; exits non-zero on any fault.
 # See docs/host-checks.md.
 #
-# Usage (as root: it installs Audacity when missing and mounts a private /tmp): scripts/audacity-lv2-check.sh [BUILD_DIR]
+# Usage, as root (it installs Audacity when missing and mounts a private /tmp):
+#     scripts/audacity-lv2-check.sh [BUILD_DIR]
 # BUILD_DIR defaults to build/release (what scripts/main.sh builds); it must hold the built LV2 and ferrox-render.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

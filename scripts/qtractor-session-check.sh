@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Ferrox Stomp's LV2 in a Qtractor 0.9.31 project (Debian's qtractor), headless: Qtractor opens a project with the
-# pedal on a track and saves it, a fresh Qtractor re-opens it with the transport stopped and opens the plug-in's
-# editor (does the project become modified?), saves and exports it, and a third opens and saves it again. Reports
-# the modified flag, every value as each save stored it, whether the preset list keeps its order, and the export
-# against ferrox-render's output. Exits non-zero on any fault. See docs/host-checks.md.
+# pedal on a track, plays and saves it, a fresh Qtractor re-opens it with the transport stopped and opens the
+# plug-in's editor (does the project become modified?), saves and exports it, and a third exports it with the
+# track's latency compensation on and saves it again. Reports the modified flag, every value as each save stored
+# it, whether the preset list keeps its order, and the exports against ferrox-render's output. Exits non-zero on any
+# fault. See docs/host-checks.md.
 #
-# Usage (as root: it installs Qtractor when missing and mounts a private /tmp): scripts/qtractor-session-check.sh [BUILD_DIR]
+# Usage, as root (it installs Qtractor when missing and mounts a private /tmp):
+#     scripts/qtractor-session-check.sh [BUILD_DIR]
 # BUILD_DIR defaults to build/release (what scripts/main.sh builds); it must hold the built LV2 and ferrox-render.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
