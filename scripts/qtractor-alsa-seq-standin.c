@@ -47,15 +47,22 @@ static int nextClient = 128; /* the first number the kernel gives to a user clie
 
 int snd_seq_open (snd_seq_t **handle, const char *name, int streams, int mode)
 {
-    (void) name; (void) streams; (void) mode;
     snd_seq_t *seq = calloc (1, sizeof (*seq));
     int fds[2];
 
     if (seq == NULL)
         return -ENOMEM;
 
-    if (pipe2 (fds, O_CLOEXEC | O_NONBLOCK) != 0 || snd_seq_queue_tempo_malloc (&seq->tempo) != 0)
+    if (pipe2 (fds, O_CLOEXEC | O_NONBLOCK) != 0)
     {
+        free (seq);
+        return -ENOMEM;
+    }
+
+    if (snd_seq_queue_tempo_malloc (&seq->tempo) != 0)
+    {
+        close (fds[0]);
+        close (fds[1]);
         free (seq);
         return -ENOMEM;
     }
@@ -82,7 +89,7 @@ int snd_seq_close (snd_seq_t *seq)
 }
 
 int snd_seq_client_id (snd_seq_t *seq) { return seq->client; }
-int snd_seq_set_client_name (snd_seq_t *seq, const char *name) { (void) seq; (void) name; return 0; }
+int snd_seq_set_client_name (snd_seq_t *seq, const char *name) { return 0; }
 
 int snd_seq_get_any_client_info (snd_seq_t *seq, int client, snd_seq_client_info_t *info)
 {
@@ -95,11 +102,11 @@ int snd_seq_get_any_client_info (snd_seq_t *seq, int client, snd_seq_client_info
 }
 
 /* Nobody else is on this sequencer: nothing to list, nothing subscribed. */
-int snd_seq_query_next_client (snd_seq_t *seq, snd_seq_client_info_t *info) { (void) seq; (void) info; return -ENOENT; }
-int snd_seq_query_next_port (snd_seq_t *seq, snd_seq_port_info_t *info) { (void) seq; (void) info; return -ENOENT; }
-int snd_seq_query_port_subscribers (snd_seq_t *seq, snd_seq_query_subscribe_t *subs) { (void) seq; (void) subs; return -ENOENT; }
-int snd_seq_subscribe_port (snd_seq_t *seq, snd_seq_port_subscribe_t *sub) { (void) seq; (void) sub; return 0; }
-int snd_seq_unsubscribe_port (snd_seq_t *seq, snd_seq_port_subscribe_t *sub) { (void) seq; (void) sub; return 0; }
+int snd_seq_query_next_client (snd_seq_t *seq, snd_seq_client_info_t *info) { return -ENOENT; }
+int snd_seq_query_next_port (snd_seq_t *seq, snd_seq_port_info_t *info) { return -ENOENT; }
+int snd_seq_query_port_subscribers (snd_seq_t *seq, snd_seq_query_subscribe_t *subs) { return -ENOENT; }
+int snd_seq_subscribe_port (snd_seq_t *seq, snd_seq_port_subscribe_t *sub) { return 0; }
+int snd_seq_unsubscribe_port (snd_seq_t *seq, snd_seq_port_subscribe_t *sub) { return 0; }
 
 int snd_seq_create_simple_port (snd_seq_t *seq, const char *name, unsigned int capabilities, unsigned int type)
 {
@@ -113,7 +120,7 @@ int snd_seq_create_simple_port (snd_seq_t *seq, const char *name, unsigned int c
     return seq->portCount++;
 }
 
-int snd_seq_delete_simple_port (snd_seq_t *seq, int port) { (void) seq; (void) port; return 0; }
+int snd_seq_delete_simple_port (snd_seq_t *seq, int port) { return 0; }
 
 int snd_seq_get_port_info (snd_seq_t *seq, int port, snd_seq_port_info_t *info)
 {
@@ -133,49 +140,46 @@ int snd_seq_get_any_port_info (snd_seq_t *seq, int client, int port, snd_seq_por
     return client == seq->client ? snd_seq_get_port_info (seq, port, info) : -ENOENT;
 }
 
-int snd_seq_set_port_info (snd_seq_t *seq, int port, snd_seq_port_info_t *info) { (void) seq; (void) port; (void) info; return 0; }
+int snd_seq_set_port_info (snd_seq_t *seq, int port, snd_seq_port_info_t *info) { return 0; }
 
 /* One queue per client is all Qtractor asks for. */
-int snd_seq_alloc_queue (snd_seq_t *seq) { (void) seq; return 0; }
-int snd_seq_free_queue (snd_seq_t *seq, int q) { (void) seq; (void) q; return 0; }
-int snd_seq_control_queue (snd_seq_t *seq, int q, int type, int value, snd_seq_event_t *ev) { (void) seq; (void) q; (void) type; (void) value; (void) ev; return 0; }
-int snd_seq_set_queue_timer (snd_seq_t *seq, int q, snd_seq_queue_timer_t *timer) { (void) seq; (void) q; (void) timer; return 0; }
+int snd_seq_alloc_queue (snd_seq_t *seq) { return 0; }
+int snd_seq_free_queue (snd_seq_t *seq, int q) { return 0; }
+int snd_seq_control_queue (snd_seq_t *seq, int q, int type, int value, snd_seq_event_t *ev) { return 0; }
+int snd_seq_set_queue_timer (snd_seq_t *seq, int q, snd_seq_queue_timer_t *timer) { return 0; }
 
 int snd_seq_set_queue_tempo (snd_seq_t *seq, int q, snd_seq_queue_tempo_t *tempo)
 {
-    (void) q;
     snd_seq_queue_tempo_copy (seq->tempo, tempo);
     return 0;
 }
 
 int snd_seq_get_queue_tempo (snd_seq_t *seq, int q, snd_seq_queue_tempo_t *tempo)
 {
-    (void) q;
     snd_seq_queue_tempo_copy (tempo, seq->tempo);
     return 0;
 }
 
 /* The record arrives zeroed (snd_seq_queue_status_alloca): a queue standing at tick 0. */
-int snd_seq_get_queue_status (snd_seq_t *seq, int q, snd_seq_queue_status_t *status) { (void) seq; (void) q; (void) status; return 0; }
+int snd_seq_get_queue_status (snd_seq_t *seq, int q, snd_seq_queue_status_t *status) { return 0; }
 
 /* Events sent go nowhere; none ever arrive. */
-int snd_seq_event_output (snd_seq_t *seq, snd_seq_event_t *ev) { (void) seq; (void) ev; return 0; }
-int snd_seq_event_output_direct (snd_seq_t *seq, snd_seq_event_t *ev) { (void) seq; return (int) snd_seq_event_length (ev); }
-int snd_seq_drain_output (snd_seq_t *seq) { (void) seq; return 0; }
-int snd_seq_drop_output (snd_seq_t *seq) { (void) seq; return 0; }
-int snd_seq_drop_input (snd_seq_t *seq) { (void) seq; return 0; }
-int snd_seq_remove_events (snd_seq_t *seq, snd_seq_remove_events_t *rmp) { (void) seq; (void) rmp; return 0; }
+int snd_seq_event_output (snd_seq_t *seq, snd_seq_event_t *ev) { return 0; }
+int snd_seq_event_output_direct (snd_seq_t *seq, snd_seq_event_t *ev) { return (int) snd_seq_event_length (ev); }
+int snd_seq_drain_output (snd_seq_t *seq) { return 0; }
+int snd_seq_drop_output (snd_seq_t *seq) { return 0; }
+int snd_seq_drop_input (snd_seq_t *seq) { return 0; }
+int snd_seq_remove_events (snd_seq_t *seq, snd_seq_remove_events_t *rmp) { return 0; }
 
 int snd_seq_event_input (snd_seq_t *seq, snd_seq_event_t **ev)
 {
-    (void) seq;
     *ev = NULL;
     return -EAGAIN;
 }
 
-int snd_seq_event_input_pending (snd_seq_t *seq, int fetch_sequencer) { (void) seq; (void) fetch_sequencer; return 0; }
+int snd_seq_event_input_pending (snd_seq_t *seq, int fetch_sequencer) { return 0; }
 
-int snd_seq_poll_descriptors_count (snd_seq_t *seq, short events) { (void) seq; (void) events; return 1; }
+int snd_seq_poll_descriptors_count (snd_seq_t *seq, short events) { return 1; }
 
 int snd_seq_poll_descriptors (snd_seq_t *seq, struct pollfd *pfds, unsigned int space, short events)
 {

@@ -39,7 +39,8 @@ fi
 # handle must be the stand-in's, or alsa-lib would be handed a handle it did not make: checked against what this
 # Qtractor imports. The other sequencer calls only fill or read records and stay alsa-lib's.
 standin="$work/alsa-seq-standin.so"
-gcc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$standin" "$root/scripts/qtractor-alsa-seq-standin.c" -lasound
+gcc -shared -fPIC -O2 -Wall -Wextra -Wno-unused-parameter -Werror -o "$standin" \
+    "$root/scripts/qtractor-alsa-seq-standin.c" -lasound
 records='client_info|port_info|port_subscribe|query_subscribe|queue_status|queue_tempo|queue_timer|remove_events'
 unanswered="$(comm -23 \
     <(nm -D --undefined-only "$(command -v qtractor)" | grep -o 'snd_seq_[a-z_]*' | sort -u) \
