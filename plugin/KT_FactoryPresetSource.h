@@ -18,4 +18,12 @@ public:
     /** Sets the parameters as loading preset number index does. Returns false when there is no such preset or it
         cannot be read. */
     virtual bool loadFactoryPreset (int index) = 0;
+
+    /** Whether loading a preset sets the parameter with this index in the processor's list. Those it leaves alone
+        are left out of the values a host applies with a preset. */
+    virtual bool presetsSetParameter (int parameterIndex) const
+    {
+        juce::ignoreUnused (parameterIndex);
+        return true;
+    }
 };

@@ -99,6 +99,9 @@ public:
     juce::StringArray getFactoryPresetNames() const override;
     bool loadFactoryPreset (int index) override;
 
+    /** A preset sets every parameter but HQ, which only a host restoring its project switches. */
+    bool presetsSetParameter (int parameterIndex) const override;
+
     /** HQ's latency while HQ is on, before a block has switched the engine to it. */
     int getLatencyForCurrentValues() const override;
 

@@ -32,3 +32,8 @@ bool FerroxAudioProcessor::loadFactoryPreset (int index)
     readStateXml (*element);
     return true;
 }
+
+bool FerroxAudioProcessor::presetsSetParameter (int parameterIndex) const
+{
+    return getParameters()[parameterIndex] != hq;
+}

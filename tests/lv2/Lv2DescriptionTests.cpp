@@ -194,10 +194,16 @@ TEST (Lv2Description, PresetsAreTheFactoryBankWithTheValuesOfItsFiles)
         const auto values = readPresetPortValues (preset, rejected);
         EXPECT_EQ (rejected, 0) << "values that are not atom:Float, which Ardour does not apply";
         const auto attributes = readAttributes (folder / (name + ".aup"));
-        ASSERT_EQ (values.size(), std::size (expectedPorts));
+        // HQ is left out: a host applies every port value a preset lists, and the plug-in's own presets leave HQ
+        // as it is.
+        EXPECT_EQ (values.count ("HQ"), 0u);
+        ASSERT_EQ (values.size(), std::size (expectedPorts) - 1);
 
         for (const auto& expected : expectedPorts)
         {
+            if (std::string (expected.symbol) == "HQ")
+                continue;
+
             // Written exactly: the value a host applies converts back (as the plug-in converts, in float) to the
             // very value of the file, and it is the plain figure itself, 15.0 and not 15.000001 (the bank's values
             // lie on 5 % steps, so one decimal is the most any of them needs).

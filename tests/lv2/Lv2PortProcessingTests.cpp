@@ -120,10 +120,13 @@ TEST (Lv2Ports, LoadingAFactoryPresetFromTheBundleChangesTheSound)
     const auto* preset = Lv2Bundle::get().preset ("09 - SWEDE Chainsaw");
     ASSERT_NE (preset, nullptr);
 
+    // Every value but HQ's: the plug-in's presets leave HQ as it is, and so does a host applying one.
     Lv2Instance instance;
-    EXPECT_EQ (instance.restorePreset (preset), 12);
+    instance.setControl ("HQ", 1.0f);
+    EXPECT_EQ (instance.restorePreset (preset), 11);
     EXPECT_EQ (instance.rejectedValues, 0);
     EXPECT_EQ (instance.getControl ("MODS"), 3.0f);
+    EXPECT_EQ (instance.getControl ("HQ"), 1.0f);
 
     const auto withPreset = instance.process (testTone());
     const auto atDefaults = render ({});
@@ -140,7 +143,7 @@ TEST (Lv2Ports, AFactoryPresetChosenInTheHostNamesItselfAtOnce)
     ASSERT_NE (preset, nullptr);
 
     Lv2Instance instance;
-    ASSERT_EQ (instance.restorePreset (preset), 12);
+    ASSERT_EQ (instance.restorePreset (preset), 11);
 
     const auto document = instance.savedDocument();
     ASSERT_FALSE (document.empty());
