@@ -17,18 +17,19 @@
 class DiodeShaper
 {
 public:
-    /** The shaper's running part on a lane set (OneLane or TwoLanes): each lane reads its own shaper's table (the
-        reads are scalar per lane), then all lanes run the DC blocker together. Made from the shapers with of() and
-        handed back with storeIn(), which writes the DC blocker's state. The tables must stay as they are while the
-        lanes run. */
+    /** The shaper's running part on a lane set: each lane reads its own shaper's table (the reads are scalar per
+        lane, in the lane's precision), then all lanes run the DC blocker together. Made from the shapers with of()
+        and handed back with storeIn(), which writes the DC blocker's state. The tables must stay as they are while
+        the lanes run. */
     template <typename LaneSet>
     struct Lanes
     {
         using Float = typename LaneSet::Float;
+        using Scalar = LaneScalar<Float>;
 
         std::array<const float*, LaneSet::count> tables;
         std::array<int, LaneSet::count> sizes;
-        std::array<float, LaneSet::count> low, high, scales;
+        std::array<Scalar, LaneSet::count> low, high, scales;
         TptOnePole::Lanes<LaneSet> highPass;
 
         static Lanes of (const std::array<const DiodeShaper*, LaneSet::count>& shapers) noexcept
@@ -41,8 +42,8 @@ public:
                 const auto& table = shapers[i]->activeTable();
                 lanes.tables[i] = table.data();
                 lanes.sizes[i] = static_cast<int> (table.size());
-                lanes.low[i] = static_cast<float> (shapers[i]->lo);
-                lanes.high[i] = static_cast<float> (shapers[i]->hi);
+                lanes.low[i] = static_cast<Scalar> (shapers[i]->lo);
+                lanes.high[i] = static_cast<Scalar> (shapers[i]->hi);
                 lanes.scales[i] = scaleFor (lanes.sizes[i], lanes.low[i], lanes.high[i]);
                 blockers[i] = &shapers[i]->highPass;
             }
@@ -63,7 +64,7 @@ public:
 
         Float lookup (Float x) const noexcept
         {
-            return mapLanes (x, [this] (float value, int lane)
+            return mapLanes (x, [this] (Scalar value, int lane)
             {
                 const auto i = static_cast<size_t> (lane);
                 return lookupIn (tables[i], sizes[i], low[i], high[i], scales[i], value);
@@ -113,19 +114,20 @@ public:
     const DiodeCurve& getNegativeCurve() const noexcept { return negative; }
     double getSampleRate() const noexcept { return sampleRate; }
 
-    /** The table lookup alone, before the DC blocker. An empty table gives 0. */
-    float lookup (float x) const noexcept
+    /** The table lookup alone, before the DC blocker, in double precision as the engine reads it. An empty
+        table gives 0. */
+    double lookup (double x) const noexcept
     {
         const auto& active = activeTable();
         const auto size = static_cast<int> (active.size());
-        const auto low = static_cast<float> (lo), high = static_cast<float> (hi);
-        return lookupIn (active.data(), size, low, high, scaleFor (size, low, high), x);
+        return lookupIn (active.data(), size, lo, hi, scaleFor (size, lo, hi), x);
     }
 
-    float process (float x) noexcept
+    /** The lookup and the DC blocker, in double precision as the engine runs them. */
+    double process (double x) noexcept
     {
-        auto lanes = Lanes<OneLane>::of ({ this });
-        const float y = lanes.process (x);
+        auto lanes = Lanes<DoubleLane>::of ({ this });
+        const double y = lanes.process (x);
         lanes.storeIn ({ this });
         return y;
     }
@@ -133,25 +135,28 @@ public:
 private:
     /** Table positions per unit of x, worked out once per block instead of once per sample (the same division,
         so the positions are the same to the bit). */
-    static float scaleFor (int size, float low, float high) noexcept
+    template <typename Scalar>
+    static Scalar scaleFor (int size, Scalar low, Scalar high) noexcept
     {
-        return static_cast<float> (size - 1) / (high - low);
+        return static_cast<Scalar> (size - 1) / (high - low);
     }
 
-    /** The linear interpolation between the two table entries around x, within [low, high]. */
-    static float lookupIn (const float* t, int size, float low, float high, float scale, float x) noexcept
+    /** The linear interpolation between the two table entries around x, within [low, high], in the precision of
+        Scalar (float for the circuit as designed, double for the engine). */
+    template <typename Scalar>
+    static Scalar lookupIn (const float* t, int size, Scalar low, Scalar high, Scalar scale, Scalar x) noexcept
     {
         // Written so that a NaN lands on the low end instead of reaching the index conversion (and so
         // that the compiler can use branch-free min/max instructions).
-        const float raisedToLow = x > low ? x : low;
-        const float xc = raisedToLow < high ? raisedToLow : high;
-        const float p = scale * (xc - low);
+        const Scalar raisedToLow = x > low ? x : low;
+        const Scalar xc = raisedToLow < high ? raisedToLow : high;
+        const Scalar p = scale * (xc - low);
         const int j = static_cast<int> (p);
 
-        const float a = (j >= 0 && j < size) ? t[static_cast<std::size_t> (j)] : 0.0f;
-        const float b = (j + 1 >= 0 && j + 1 < size) ? t[static_cast<std::size_t> (j + 1)] : 0.0f;
-        const float f = p - static_cast<float> (j);
-        return a * (1.0f - f) + b * f;
+        const Scalar a = (j >= 0 && j < size) ? static_cast<Scalar> (t[static_cast<std::size_t> (j)]) : Scalar (0);
+        const Scalar b = (j + 1 >= 0 && j + 1 < size) ? static_cast<Scalar> (t[static_cast<std::size_t> (j + 1)]) : Scalar (0);
+        const Scalar f = p - static_cast<Scalar> (j);
+        return a * (Scalar (1) - f) + b * f;
     }
 
     double sampleRate = 44100.0;

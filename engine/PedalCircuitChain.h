@@ -1,23 +1,27 @@
 #pragma once
 
 #include "PedalCircuit.h"
-#include "lanes/GlibcTanh.h"
-#include "lanes/LaneMath.h"
+#include "lanes/EngineArithmetic.h"
 
 #include <algorithm>
 #include <array>
 
 /**
-    The pedal circuit's per-sample chain, written once for any lane set: OneLane runs one circuit on floats,
-    TwoLanes runs the two circuits of a stereo pair side by side, one per lane.
+    The pedal circuit's per-sample chain, written once for any lane set and any arithmetic.
+
+    The lane set (lanes/SampleLanes.h) says what the samples are: the engine runs one circuit on DoubleLane and the
+    two circuits of a stereo pair side by side on DoublePairLanes, one per lane; OneLane runs the chain as designed,
+    in single precision where the design says so. The Arithmetic says how tanh, the saturator's output and the
+    bells are computed: EngineArithmetic for the engine; the tests bring the circuit's original arithmetic, which on
+    OneLane gives the float chain's bits, and on DoubleLane the chain entirely in double precision that the engine
+    is held to.
 
     A chain is made for one block: it takes the running state and the block's settings of its circuits into
     registers, processes the block sample by sample, and storeState() writes the running state back. Every stage
-    keeps its order of operations and its float/double roundings, so a circuit comes out bit for bit the same
-    whichever lane set runs it. The stages' math lives in their own classes (TptOnePole::Lanes and so on); the
-    transcendental functions come from lanes/LaneMath.h.
+    keeps its order of operations whichever lane set runs it, so a circuit comes out bit for bit the same alone or
+    in a pair. The stages' math lives in their own classes (TptOnePole::Lanes and so on).
 */
-template <typename LaneSet>
+template <typename LaneSet, typename Arithmetic>
 class PedalCircuit::Chain
 {
 public:
@@ -36,13 +40,12 @@ public:
     Float process (Float input) noexcept
     {
         const Float v = toSaturator (input);
-        return fromSaturator (v, tanhOf (v));
+        return fromSaturator (v, Arithmetic::tanhOf (v));
     }
 
     /** A block of samples, read with load (index) and written with store (index, value), in chunks that each
         take three passes: the stages up to the saturator's input, that input's tanh, and the rest. The tanh
-        values of a pass do not wait for one another, so they go four to a vector through tanhOfArray, which
-        gives glibc's tanhf bits: every sample sees exactly the operations of process().
+        values of a pass do not wait for one another; every sample sees exactly the operations of process().
     */
     template <typename Load, typename Store>
     void processBlock (int numSamples, Load&& load, Store&& store) noexcept
@@ -57,7 +60,7 @@ public:
             for (int i = 0; i < length; ++i)
                 saturatorInputs[i] = toSaturator (load (start + i));
 
-            tanhOfArray (saturatorInputs, saturatorInputTanhs, length);
+            Arithmetic::tanhOfArray (saturatorInputs, saturatorInputTanhs, length);
 
             for (int i = 0; i < length; ++i)
                 store (start + i, fromSaturator (saturatorInputs[i], saturatorInputTanhs[i]));
@@ -66,6 +69,10 @@ public:
 
 private:
     using OnePole = TptOnePole::Lanes<LaneSet>;
+    using Saturator = typename Arithmetic::template Saturator<Float>;
+
+    static Double widen (Float x) noexcept  { return LaneSet::widen (x); }
+    static Float narrow (Double x) noexcept { return LaneSet::narrow (x); }
 
     /** From the input gain to the saturator's input: the gain stages, the Dist blend, the drive stage and the
         19 kHz low-pass. */
@@ -94,7 +101,7 @@ private:
         if (shaperBOn)
             bandPassed = shaperB.process (bandPassed);
 
-        const Double toned = toneStack.process (post.lowpass (bandPassed), voicingOn);
+        const Double toned = toneStack.template process<Arithmetic> (post.lowpass (bandPassed), voicingOn);
         return outputStage (toned);
     }
 
@@ -144,7 +151,8 @@ private:
         envelopeInput = magnitude;
         envelope = (envelope - magnitude) * selectGreater (magnitude, envelope, envelopeAttack, envelopeRelease) + magnitude;
 
-        const Float z = limitTo ((envelope * Float (0.8f) * envelopeWeight + y) * envelopeDrive, -4.2f, 4.2f);
+        using Scalar = LaneScalar<Float>;
+        const Float z = limitTo ((envelope * Float (0.8f) * envelopeWeight + y) * envelopeDrive, Scalar (-4.2f), Scalar (4.2f));
         return widen (envelopeHighPass.highpass (z));
     }
 
@@ -159,15 +167,13 @@ private:
         return narrow (widen (x) * driveFactor);
     }
 
-    /** A low-pass of tanh (v) whose feedback is scaled by tanh (b) / b at the linear estimate b; the stage
-        passes the input minus that low-pass. */
+    /** A low-pass of tanh (v) whose feedback is scaled by tanh (b) / b at the linear estimate b = a / (1 + g);
+        the stage passes the input minus that low-pass. The Arithmetic's Saturator works out the low-pass's
+        output y = a / (1 + g tanh (b) / b). */
     Float saturatingOnePole (Float v, Float tanhOfV) noexcept
     {
-        const Float g = saturator.g;
-        const Float a = saturator.state + g * tanhOfV;
-        const Float b = a / (g + Float (1.0f));
-        const Float r = tanhRatioOf (b);
-        const Float y = a / (Float (1.0f) + r * g);
+        const Float a = saturator.state + saturator.g * tanhOfV;
+        const Float y = saturatorOutput.output (a);
         saturator.state = Float (2.0f) * y - saturator.state;
         return v - y;
     }
@@ -225,6 +231,7 @@ private:
     OnePole inputCoupling, stage1Coupling, stage2Coupling;
     Float envelopeInput, envelope;
     OnePole envelopeHighPass, antiAlias, saturator;
+    Saturator saturatorOutput;
     DiodeShaper::Lanes<LaneSet> shaperA;
     OnePole driveFeedback, driveCoupling;
     DiodeShaper::Lanes<LaneSet> shaperB;
@@ -235,8 +242,8 @@ private:
 };
 
 //==============================================================================
-template <typename LaneSet>
-PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
+template <typename LaneSet, typename Arithmetic>
+PedalCircuit::Chain<LaneSet, Arithmetic>::Chain (const Circuits& circuitsToRun) noexcept
     : circuits (circuitsToRun)
 {
     const PedalCircuit& first = *circuits[0];
@@ -252,7 +259,7 @@ PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
     firstStageGain = lanesOf<Double> ([] (const PedalCircuit& c) { return c.distortionBypassed ? 1.0 : c.stageGain1; });
     secondStageGain = lanesOf<Double> ([] (const PedalCircuit& c) { return c.distortionBypassed ? 1.0 : c.stageGain2; });
     blend = lanesOf<Float> ([] (const PedalCircuit& c) { return static_cast<float> (c.blend); });
-    oneMinusBlend = lanesOf<Float> ([] (const PedalCircuit& c) { return 1.0f - static_cast<float> (c.blend); });
+    oneMinusBlend = lanesOf<Float> ([] (const PedalCircuit& c) { return designValue<Float> (1.0f - static_cast<float> (c.blend), 1.0 - c.blend); });
     driveFactor = lanesOf<Double> ([] (const PedalCircuit& c) { return c.driveFactor; });
     level = lanesOf<Double> ([] (const PedalCircuit& c) { return c.level; });
     envelopeAttack = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeAttack; });
@@ -268,6 +275,7 @@ PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
     envelopeHighPass = OnePole::of (stagesOf (&PedalCircuit::envelopeHighPass));
     antiAlias = OnePole::of (stagesOf (&PedalCircuit::antiAlias));
     saturator = OnePole::of (stagesOf (&PedalCircuit::saturator));
+    saturatorOutput = Saturator::of (saturator.g, saturator.h);
     shaperA = DiodeShaper::Lanes<LaneSet>::of (stagesOf (&PedalCircuit::shaperA));
     driveFeedback = OnePole::of (stagesOf (&PedalCircuit::driveFeedback));
     driveCoupling = OnePole::of (stagesOf (&PedalCircuit::driveCoupling));
@@ -278,8 +286,8 @@ PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
     fadeIn = { first.fadeInActive, first.fadeInCounter, first.fadeInLength, first.fadeInStep };
 }
 
-template <typename LaneSet>
-void PedalCircuit::Chain<LaneSet>::storeState() const noexcept
+template <typename LaneSet, typename Arithmetic>
+void PedalCircuit::Chain<LaneSet, Arithmetic>::storeState() const noexcept
 {
     inputCoupling.storeIn (writableStagesOf (&PedalCircuit::inputCoupling));
     stage1Coupling.storeIn (writableStagesOf (&PedalCircuit::stage1Coupling));
@@ -304,4 +312,16 @@ void PedalCircuit::Chain<LaneSet>::storeState() const noexcept
         circuit.fadeInCounter = fadeIn.counter;
         circuit.fadeInLength = fadeIn.length;
     }
+}
+
+//==============================================================================
+template <typename LaneSet, typename Arithmetic>
+void PedalCircuit::processBlockAs (typename LaneSet::Float* samples, int numSamples) noexcept
+{
+    static_assert (LaneSet::count == 1, "one circuit, one lane");
+
+    Chain<LaneSet, Arithmetic> chain ({ this });
+    chain.processBlock (numSamples, [samples] (int n) { return samples[n]; },
+                        [samples] (int n, typename LaneSet::Float y) { samples[n] = y; });
+    chain.storeState();
 }
