@@ -25,11 +25,21 @@ public:
 
         Float g, h, state;
 
+        // The same recursion regrouped (see lowpassRegrouped): h g, h, 2 h - 1 and 2 h g.
+        Float inputToOutput, stateToOutput, stateDecay, inputToState;
+
         static Lanes of (const std::array<const TptOnePole*, LaneSet::count>& filters) noexcept
         {
-            return { makeLanes<Float> ([&] (int i) { return designValue<Float> (filters[(size_t) i]->g, filters[(size_t) i]->exactG); }),
-                     makeLanes<Float> ([&] (int i) { return designValue<Float> (filters[(size_t) i]->h, filters[(size_t) i]->exactH); }),
-                     makeLanes<Float> ([&] (int i) { return filters[(size_t) i]->state; }) };
+            Lanes lanes;
+            lanes.g = makeLanes<Float> ([&] (int i) { return designValue<Float> (filters[(size_t) i]->g, filters[(size_t) i]->exactG); });
+            lanes.h = makeLanes<Float> ([&] (int i) { return designValue<Float> (filters[(size_t) i]->h, filters[(size_t) i]->exactH); });
+            lanes.state = makeLanes<Float> ([&] (int i) { return filters[(size_t) i]->state; });
+
+            lanes.inputToOutput = lanes.h * lanes.g;
+            lanes.stateToOutput = lanes.h;
+            lanes.stateDecay = Float (2.0f) * lanes.h - Float (1.0f);
+            lanes.inputToState = Float (2.0f) * lanes.inputToOutput;
+            return lanes;
         }
 
         void storeIn (const std::array<TptOnePole*, LaneSet::count>& filters) const noexcept
@@ -38,6 +48,7 @@ public:
                 filters[i]->state = laneOf (state, static_cast<int> (i));
         }
 
+        /** The low-pass output, as designed: v = (g x + state) h, then state = 2 v - state. */
         Float lowpass (Float x) noexcept
         {
             const Float v = (g * x + state) * h;
@@ -45,9 +56,15 @@ public:
             return v;
         }
 
-        Float highpass (Float x) noexcept
+        /** The same, regrouped by what the terms multiply: v = h g x + h state and state = (2 h - 1) state + 2 h g x.
+            The state then waits for one multiplication and one addition per sample instead of four operations,
+            and the input reaches the output through one multiplication and one addition. In double precision
+            the regrouping changes nothing audible; the float filter keeps the designed order. */
+        Float lowpassRegrouped (Float x) noexcept
         {
-            return x - lowpass (x);
+            const Float v = inputToOutput * x + stateToOutput * state;
+            state = stateDecay * state + inputToState * x;
+            return v;
         }
     };
 

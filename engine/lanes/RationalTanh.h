@@ -11,9 +11,9 @@
 
     with P and Q of degree four, fitted for the smallest largest relative error over 0 <= s <= 81 (Lawson-weighted,
     linearised least squares on 4000 points; P (0) = Q (0) = 1 so that tanh (x) = x exactly for tiny x). Beyond
-    |x| = 9, tanh (x) is taken as +-1 and tanh (x) / x as 1 / |x|. Largest relative error over the whole range:
-    2.2e-8 from the fit, 3.1e-8 where |x| is just above the limit (tests/unit/speed/RationalTanhTests.cpp), about
-    half a float's rounding step. Every coefficient is positive, so nothing cancels in the evaluation.
+    |x| = 9, tanh (x) is taken as tanh (+-9), which is 1 to within 3.1e-8, and the saturator takes tanh (x) / x as
+    1 / |x|. Largest relative error over the whole range: 2.2e-8 (tests/unit/speed/RationalTanhTests.cpp), about
+    a third of a float's rounding step. Every coefficient is positive, so nothing cancels in the evaluation.
 
     The polynomials are evaluated in Estrin's order (the powers s^2 and s^4 alongside the first-degree pairs), which
     halves the chain of dependent operations against Horner's order: the saturator evaluates them on its feedback
@@ -39,7 +39,7 @@ namespace RationalTanh
         return (low + s2 * middle) + s4 * Lanes (c[4]);
     }
 
-    /** tanh (x) of every lane (+-1 beyond the limit; a NaN stays a NaN). */
+    /** tanh (x) of every lane (a NaN stays a NaN). */
     template <typename Lanes>
     Lanes tanhOf (Lanes x) noexcept
     {

@@ -153,12 +153,17 @@ inline double magnitudeOf (double x) noexcept { return std::abs (x); }
 inline float selectGreater (float first, float second, float a, float b) noexcept     { return first > second ? a : b; }
 inline double selectGreater (double first, double second, double a, double b) noexcept { return first > second ? a : b; }
 
+/** a when a < b, else b (also when either is not a number): what SSE's min gives. */
+inline double lesserOf (double a, double b) noexcept { return a < b ? a : b; }
+
 /** x limited to [low, high], as std::min (std::max (x, low), high): a NaN stays a NaN. */
 inline float limitTo (float x, float low, float high) noexcept     { return std::min (std::max (x, low), high); }
 inline double limitTo (double x, double low, double high) noexcept { return std::min (std::max (x, low), high); }
 
 #if FERROX_LANES_SSE2
 inline DoublePair magnitudeOf (DoublePair x) noexcept { return DoublePair (_mm_andnot_pd (_mm_set1_pd (-0.0), x.v)); }
+
+inline DoublePair lesserOf (DoublePair a, DoublePair b) noexcept { return DoublePair (_mm_min_pd (a.v, b.v)); }
 
 inline DoublePair selectGreater (DoublePair first, DoublePair second, DoublePair a, DoublePair b) noexcept
 {
@@ -174,6 +179,8 @@ inline DoublePair limitTo (DoublePair x, double low, double high) noexcept
 }
 #else
 inline DoublePair magnitudeOf (DoublePair x) noexcept { return { magnitudeOf (x.v[0]), magnitudeOf (x.v[1]) }; }
+
+inline DoublePair lesserOf (DoublePair a, DoublePair b) noexcept { return { lesserOf (a.v[0], b.v[0]), lesserOf (a.v[1], b.v[1]) }; }
 
 inline DoublePair selectGreater (DoublePair first, DoublePair second, DoublePair a, DoublePair b) noexcept
 {

@@ -24,13 +24,6 @@ struct OriginalArithmetic
         return mapLanes (x, [] (auto value, int) { return tanhOfLane (value); });
     }
 
-    template <typename Float>
-    static void tanhOfArray (const Float* input, Float* output, int numValues) noexcept
-    {
-        for (int i = 0; i < numValues; ++i)
-            output[i] = tanhOf (input[i]);
-    }
-
     /** tanh (x) / x, and 1 where x is 0 (its limit there) or not a number. */
     template <typename Float>
     static Float tanhRatioOf (Float x) noexcept
@@ -42,18 +35,29 @@ struct OriginalArithmetic
         });
     }
 
+    template <typename OnePole, typename Float>
+    static Float lowpass (OnePole& filter, Float x) noexcept
+    {
+        return filter.lowpass (x);
+    }
+
     template <typename Float>
     struct Saturator
     {
-        Float g;
+        Float g, currentState;
 
-        static Saturator of (Float g, Float) noexcept { return { g }; }
+        static Saturator of (Float g, Float, Float state) noexcept { return { g, state }; }
 
-        Float output (Float a) const noexcept
+        Float state() const noexcept { return currentState; }
+
+        Float next (Float tanhOfV) noexcept
         {
+            const Float a = currentState + g * tanhOfV;
             const Float b = a / (g + Float (1.0f));
             const Float r = tanhRatioOf (b);
-            return a / (Float (1.0f) + r * g);
+            const Float y = a / (Float (1.0f) + r * g);
+            currentState = Float (2.0f) * y - currentState;
+            return y;
         }
     };
 
