@@ -111,17 +111,23 @@ void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProc
     const int numSamples = buffer.getNumSamples();
 
     // The dry copy is not needed after the blend: each channel's key (the dry input, high-passed) replaces it. The
-    // channels' filters advance in the same loop so that their two recursions overlap.
+    // channels' filters advance in the same loop so that their two recursions overlap, their states held in
+    // registers for the whole block.
     auto* const* keysToMake = dryBuffer.getArrayOfWritePointers();
+    using KeyFilter = TptOnePole::Lanes<OneLane>;
+    KeyFilter keyFilters[] = { KeyFilter::of ({ &gateKeyFilters[0] }), KeyFilter::of ({ &gateKeyFilters[1] }) };
 
     for (int n = 0; n < numSamples; ++n)
     {
         for (int ch = 0; ch < numProcessedChannels; ++ch)
         {
             const float dry = keysToMake[ch][n];
-            keysToMake[ch][n] = dry - gateKeyFilters[(size_t) ch].processLowpass (dry);
+            keysToMake[ch][n] = dry - keyFilters[ch].lowpass (dry);
         }
     }
+
+    keyFilters[0].storeIn ({ &gateKeyFilters[0] });
+    keyFilters[1].storeIn ({ &gateKeyFilters[1] });
 
     KeyedNoiseGate* channelGates[] = { &gates[0], &gates[1] };
     const float* keys[] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };

@@ -64,8 +64,8 @@ private:
     bool canSplitPasses() const noexcept;
 
     template <std::size_t numChannels>
-    static void processChunk (std::array<KeyedNoiseGate*, numChannels> gates, std::array<const float*, numChannels> keys,
-                              std::array<float*, numChannels> samples, int numSamples) noexcept;
+    static void processInPasses (std::array<KeyedNoiseGate*, numChannels> gates, std::array<const float*, numChannels> keys,
+                                 std::array<float*, numChannels> samples, int numSamples) noexcept;
 
     void closingCoefficients (const float* peaks, const float* meanSquares, float* closing, int numSamples) noexcept;
     GainState saveGainState() const noexcept;
