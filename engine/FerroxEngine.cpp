@@ -81,21 +81,18 @@ void FerroxEngine::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProc
 
     // While oversampling, the dry signal is delayed by exactly the latency the host compensates, so that Power off
     // gives the input back unchanged. The wet signal lags by the oversampler's own, fractional latency: the two
-    // differ by less than half a sample.
+    // differ by less than half a sample. Without oversampling the delay lines rest: an HQ switch prepares them
+    // again from silence.
     const int dryDelay = oversamplingEnabled ? reportedLatency : 0;
 
-    for (int n = 0; n < numSamples; ++n)
+    // The crossfades' states stay in registers for the whole block.
+    using Smoother = OnePoleSmoother::Lanes<OneLane>;
+    Smoother mix = Smoother::of ({ &mixSmoother }), power = Smoother::of ({ &powerSmoother });
+
+    const auto blend = [&] (int n, const float (&dry)[2])
     {
-        float dry[2] {};
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dry[ch] = dryDelay > 0 ? dryDelays[(size_t) ch].read (dryDelay) : dryBuffer.getSample (ch, n);
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dryDelays[(size_t) ch].write (dryBuffer.getSample (ch, n));
-
-        const float s = mixSmoother.step();
-        const float u = powerSmoother.step();
+        const float s = mix.step();
+        const float u = power.step();
 
         for (int ch = 0; ch < numProcessedChannels; ++ch)
         {
@@ -103,7 +100,38 @@ void FerroxEngine::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProc
             const float wet = samples[n];
             samples[n] = (1.0f - u) * dry[ch] + u * ((1.0f - s) * dry[ch] + s * wet);
         }
+    };
+
+    if (dryDelay > 0)
+    {
+        for (int n = 0; n < numSamples; ++n)
+        {
+            float dry[2] {};
+
+            for (int ch = 0; ch < numProcessedChannels; ++ch)
+                dry[ch] = dryDelays[(size_t) ch].read (dryDelay);
+
+            for (int ch = 0; ch < numProcessedChannels; ++ch)
+                dryDelays[(size_t) ch].write (dryBuffer.getSample (ch, n));
+
+            blend (n, dry);
+        }
     }
+    else
+    {
+        for (int n = 0; n < numSamples; ++n)
+        {
+            float dry[2] {};
+
+            for (int ch = 0; ch < numProcessedChannels; ++ch)
+                dry[ch] = dryBuffer.getSample (ch, n);
+
+            blend (n, dry);
+        }
+    }
+
+    mix.storeIn ({ &mixSmoother });
+    power.storeIn ({ &powerSmoother });
 }
 
 void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
