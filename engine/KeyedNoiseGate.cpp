@@ -86,6 +86,37 @@ bool KeyedNoiseGate::canSplitPasses() const noexcept
     return adaptive && std::equal_to<float>() (baseTimeA, baseTimeB);
 }
 
+inline float KeyedNoiseGate::GainState::apply (float key, float x, float closingCoefficient) noexcept
+{
+    // The envelope rises by a share of the excess and decays with the opening coefficient.
+    const double k = std::abs (static_cast<double> (key));
+    const double env = static_cast<double> (envelope);
+    envelope = static_cast<float> (std::max (k - env, 0.0) * (1.0 - static_cast<double> (closingCoefficient))
+                                   + static_cast<double> (openingCoefficient) * env);
+
+    target = envelope < threshold ? 0.0f : 1.0f;
+
+    if (previousGain > target)
+    {
+        openCount = 0;
+        countUp (closeCount);
+
+        if (! (holdSamples > static_cast<float> (closeCount)))
+            gain = closingCoefficient * gain + (1.0f - closingCoefficient) * target;
+    }
+    else
+    {
+        closeCount = 0;
+        countUp (openCount);
+
+        if (! (holdSamples > static_cast<float> (openCount)))
+            gain = openingCoefficient * gain + (1.0f - openingCoefficient) * target;
+    }
+
+    previousGain = gain;
+    return x * gain;
+}
+
 void KeyedNoiseGate::processBlocks (KeyedNoiseGate* const* gates, const float* const* keys, float* const* samples,
                                     int numChannels, int numSamples) noexcept
 {
@@ -282,35 +313,4 @@ float KeyedNoiseGate::applyGain (float key, float x) noexcept
     const float result = state.apply (key, x, coefA);
     restoreGainState (state);
     return result;
-}
-
-float KeyedNoiseGate::GainState::apply (float key, float x, float closingCoefficient) noexcept
-{
-    // The envelope rises by a share of the excess and decays with the opening coefficient.
-    const double k = std::abs (static_cast<double> (key));
-    const double env = static_cast<double> (envelope);
-    envelope = static_cast<float> (std::max (k - env, 0.0) * (1.0 - static_cast<double> (closingCoefficient))
-                                   + static_cast<double> (openingCoefficient) * env);
-
-    target = envelope < threshold ? 0.0f : 1.0f;
-
-    if (previousGain > target)
-    {
-        openCount = 0;
-        countUp (closeCount);
-
-        if (! (holdSamples > static_cast<float> (closeCount)))
-            gain = closingCoefficient * gain + (1.0f - closingCoefficient) * target;
-    }
-    else
-    {
-        closeCount = 0;
-        countUp (openCount);
-
-        if (! (holdSamples > static_cast<float> (openCount)))
-            gain = openingCoefficient * gain + (1.0f - openingCoefficient) * target;
-    }
-
-    previousGain = gain;
-    return x * gain;
 }

@@ -58,7 +58,7 @@ private:
         int closeCount, openCount;
         float envelope, target, previousGain, gain;
 
-        float apply (float key, float x, float closingCoefficient) noexcept;
+        inline float apply (float key, float x, float closingCoefficient) noexcept;
     };
 
     bool canSplitPasses() const noexcept;
