@@ -2,6 +2,7 @@
 
 #include "DiodeCurve.h"
 #include "filters/TptOnePole.h"
+#include "lanes/EngineArithmetic.h"
 
 #include <array>
 #include <cstddef>
@@ -17,18 +18,19 @@
 class DiodeShaper
 {
 public:
-    /** The shaper's running part on a lane set (OneLane or TwoLanes): each lane reads its own shaper's table (the
-        reads are scalar per lane), then all lanes run the DC blocker together. Made from the shapers with of() and
-        handed back with storeIn(), which writes the DC blocker's state. The tables must stay as they are while the
-        lanes run. */
+    /** The shaper's running part on a lane set: each lane reads its own shaper's table (the reads are scalar per
+        lane, in the lane's precision), then all lanes run the DC blocker together. Made from the shapers with of()
+        and handed back with storeIn(), which writes the DC blocker's state. The tables must stay as they are while
+        the lanes run. */
     template <typename LaneSet>
     struct Lanes
     {
         using Float = typename LaneSet::Float;
+        using Scalar = LaneScalar<Float>;
 
         std::array<const float*, LaneSet::count> tables;
         std::array<int, LaneSet::count> sizes;
-        std::array<float, LaneSet::count> low, high, scales;
+        std::array<Scalar, LaneSet::count> low, high, scales;
         TptOnePole::Lanes<LaneSet> highPass;
 
         static Lanes of (const std::array<const DiodeShaper*, LaneSet::count>& shapers) noexcept
@@ -39,10 +41,15 @@ public:
             for (size_t i = 0; i < shapers.size(); ++i)
             {
                 const auto& table = shapers[i]->activeTable();
-                lanes.tables[i] = table.data();
-                lanes.sizes[i] = static_cast<int> (table.size());
-                lanes.low[i] = static_cast<float> (shapers[i]->lo);
-                lanes.high[i] = static_cast<float> (shapers[i]->hi);
+
+                // A table needs two entries to interpolate between; a shorter one reads as silence.
+                static constexpr float silence[2] {};
+                const bool usable = table.size() >= 2;
+                lanes.tables[i] = usable ? table.data() : silence;
+                lanes.sizes[i] = usable ? static_cast<int> (table.size()) : 2;
+
+                lanes.low[i] = static_cast<Scalar> (shapers[i]->lo);
+                lanes.high[i] = static_cast<Scalar> (shapers[i]->hi);
                 lanes.scales[i] = scaleFor (lanes.sizes[i], lanes.low[i], lanes.high[i]);
                 blockers[i] = &shapers[i]->highPass;
             }
@@ -63,17 +70,41 @@ public:
 
         Float lookup (Float x) const noexcept
         {
-            return mapLanes (x, [this] (float value, int lane)
+           #if FERROX_LANES_SSE2
+            if constexpr (std::is_same_v<Float, DoublePair>)
             {
-                const auto i = static_cast<size_t> (lane);
-                return lookupIn (tables[i], sizes[i], low[i], high[i], scales[i], value);
-            });
+                // Both lanes at once: the same operations as lookupIn, lane by lane, with only the four table
+                // entries loaded one by one.
+                const __m128d lowLanes = _mm_setr_pd (low[0], low[1]);
+                const __m128d raisedToLow = _mm_max_pd (x.v, lowLanes);
+                const __m128d xc = _mm_min_pd (raisedToLow, _mm_setr_pd (high[0], high[1]));
+                const __m128d p = _mm_mul_pd (_mm_setr_pd (scales[0], scales[1]), _mm_sub_pd (xc, lowLanes));
+                const __m128d lastStart = _mm_setr_pd (static_cast<double> (sizes[0] - 2), static_cast<double> (sizes[1] - 2));
+                const __m128i j = _mm_cvttpd_epi32 (_mm_min_pd (p, lastStart));
+                const __m128d f = _mm_sub_pd (p, _mm_cvtepi32_pd (j));
+                const auto j0 = static_cast<std::size_t> (_mm_cvtsi128_si32 (j));
+                const auto j1 = static_cast<std::size_t> (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (j, 1)));
+                const __m128d a = _mm_setr_pd (tables[0][j0], tables[1][j1]);
+                const __m128d b = _mm_setr_pd (tables[0][j0 + 1], tables[1][j1 + 1]);
+                return DoublePair (_mm_add_pd (_mm_mul_pd (a, _mm_sub_pd (_mm_set1_pd (1.0), f)), _mm_mul_pd (b, f)));
+            }
+            else
+           #endif
+            {
+                return mapLanes (x, [this] (Scalar value, int lane)
+                {
+                    const auto i = static_cast<size_t> (lane);
+                    return lookupIn (tables[i], sizes[i], low[i], high[i], scales[i], value);
+                });
+            }
         }
 
+        /** The lookup and the DC blocker, whose low-pass is computed as the Arithmetic computes one-poles. */
+        template <typename Arithmetic>
         Float process (Float x) noexcept
         {
             const Float y = lookup (x);
-            return y - highPass.lowpass (y);
+            return y - Arithmetic::lowpass (highPass, y);
         }
     };
 
@@ -118,19 +149,18 @@ public:
     const DiodeCurve& getNegativeCurve() const noexcept { return negative; }
     double getSampleRate() const noexcept { return sampleRate; }
 
-    /** The table lookup alone, before the DC blocker. An empty table gives 0. */
-    float lookup (float x) const noexcept
+    /** The table lookup alone, before the DC blocker, in double precision as the engine reads it. A table of
+        fewer than two entries gives 0. */
+    double lookup (double x) const noexcept
     {
-        const auto& active = activeTable();
-        const auto size = static_cast<int> (active.size());
-        const auto low = static_cast<float> (lo), high = static_cast<float> (hi);
-        return lookupIn (active.data(), size, low, high, scaleFor (size, low, high), x);
+        return Lanes<DoubleLane>::of ({ this }).lookup (x);
     }
 
-    float process (float x) noexcept
+    /** The lookup and the DC blocker, in double precision as the engine runs them. */
+    double process (double x) noexcept
     {
-        auto lanes = Lanes<OneLane>::of ({ this });
-        const float y = lanes.process (x);
+        auto lanes = Lanes<DoubleLane>::of ({ this });
+        const double y = lanes.template process<EngineArithmetic> (x);
         lanes.storeIn ({ this });
         return y;
     }
@@ -138,25 +168,32 @@ public:
 private:
     /** Table positions per unit of x, worked out once per block instead of once per sample (the same division,
         so the positions are the same to the bit). */
-    static float scaleFor (int size, float low, float high) noexcept
+    template <typename Scalar>
+    static Scalar scaleFor (int size, Scalar low, Scalar high) noexcept
     {
-        return static_cast<float> (size - 1) / (high - low);
+        return static_cast<Scalar> (size - 1) / (high - low);
     }
 
-    /** The linear interpolation between the two table entries around x, within [low, high]. */
-    static float lookupIn (const float* t, int size, float low, float high, float scale, float x) noexcept
+    /** The linear interpolation between the two table entries around x, within [low, high], in the precision of
+        Scalar (float for the circuit as designed, double for the engine). The table has at least two entries. */
+    template <typename Scalar>
+    static Scalar lookupIn (const float* t, int size, Scalar low, Scalar high, Scalar scale, Scalar x) noexcept
     {
         // Written so that a NaN lands on the low end instead of reaching the index conversion (and so
         // that the compiler can use branch-free min/max instructions).
-        const float raisedToLow = x > low ? x : low;
-        const float xc = raisedToLow < high ? raisedToLow : high;
-        const float p = scale * (xc - low);
-        const int j = static_cast<int> (p);
+        const Scalar raisedToLow = x > low ? x : low;
+        const Scalar xc = raisedToLow < high ? raisedToLow : high;
+        const Scalar p = scale * (xc - low);
 
-        const float a = (j >= 0 && j < size) ? t[static_cast<std::size_t> (j)] : 0.0f;
-        const float b = (j + 1 >= 0 && j + 1 < size) ? t[static_cast<std::size_t> (j + 1)] : 0.0f;
-        const float f = p - static_cast<float> (j);
-        return a * (1.0f - f) + b * f;
+        // At the top end (p = size - 1) the pair below is taken with f = 1, which gives the last entry exactly
+        // as the last entry with f = 0 would, without reading past the table.
+        const auto lastStart = static_cast<Scalar> (size - 2);
+        const int j = static_cast<int> (p < lastStart ? p : lastStart);
+
+        const auto a = static_cast<Scalar> (t[static_cast<std::size_t> (j)]);
+        const auto b = static_cast<Scalar> (t[static_cast<std::size_t> (j) + 1]);
+        const Scalar f = p - static_cast<Scalar> (j);
+        return a * (Scalar (1) - f) + b * f;
     }
 
     double sampleRate = 44100.0;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+#endif
 
 /** (float) std::exp (x), bit for bit, without calling exp when |x| is small.
 
@@ -50,9 +55,10 @@ inline float exactFloatExp (double x) noexcept
     return static_cast<float> (std::exp (x));
 }
 
-/** exactFloatExp of every element. The series runs over a stretch of the array first, in a loop without
-    branches that the compiler turns into vector code; each element then either keeps the series' rounding or,
-    where the shortcut cannot answer, goes to std::exp exactly as the single version does. */
+/** exactFloatExp of every element. The series runs over a stretch of the array first, in a loop without branches
+    that the compiler turns into vector code; then every element keeps the series' rounding and is marked where the
+    shortcut cannot answer, two at a time on SSE2; only the marked elements (about one in a few hundred thousand) go
+    to std::exp, exactly as the single version does. */
 inline void exactFloatExp (const double* x, float* result, int count) noexcept
 {
     using namespace exact_float_exp_detail;
@@ -68,7 +74,36 @@ inline void exactFloatExp (const double* x, float* result, int count) noexcept
         for (int i = 0; i < n; ++i)
             values[i] = series (in[i]);
 
-        for (int i = 0; i < n; ++i)
+        int first = 0;
+
+       #if defined (__SSE2__) || defined (_M_X64)
+        // The same tests as seriesRoundsExactly, two elements at a time; the marks gather in one bit mask.
+        std::uint64_t unanswered = 0;
+        const __m128d low = _mm_set1_pd (-smallArgument), high = _mm_set1_pd (smallArgument);
+        const __m128d below = _mm_set1_pd (1.0 - margin), above = _mm_set1_pd (1.0 + margin);
+
+        for (; first + 2 <= n; first += 2)
+        {
+            const __m128d value = _mm_loadu_pd (values + first);
+            const __m128d argument = _mm_loadu_pd (in + first);
+            const __m128 rounded = _mm_cvtpd_ps (value);
+            const __m128 roundedBelow = _mm_cvtpd_ps (_mm_mul_pd (value, below));
+            const __m128 roundedAbove = _mm_cvtpd_ps (_mm_mul_pd (value, above));
+            const __m128 sameRounding = _mm_and_ps (_mm_cmpeq_ps (roundedBelow, rounded), _mm_cmpeq_ps (roundedAbove, rounded));
+            const __m128d small = _mm_and_pd (_mm_cmpge_pd (argument, low), _mm_cmple_pd (argument, high));
+            const int answered = (_mm_movemask_ps (sameRounding) & 3) & _mm_movemask_pd (small);
+            unanswered |= static_cast<std::uint64_t> (answered ^ 3) << first;
+            _mm_storel_pi (reinterpret_cast<__m64*> (out + first), rounded);
+        }
+
+        for (std::uint64_t marks = unanswered; marks != 0; marks &= marks - 1)
+        {
+            const int i = __builtin_ctzll (marks);
+            out[i] = static_cast<float> (std::exp (in[i]));
+        }
+       #endif
+
+        for (int i = first; i < n; ++i)
         {
             const float rounded = static_cast<float> (values[i]);
             out[i] = seriesRoundsExactly (in[i], values[i], rounded) ? rounded : static_cast<float> (std::exp (in[i]));

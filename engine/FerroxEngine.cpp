@@ -97,21 +97,18 @@ void FerroxEngine::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProc
 
     // While oversampling, the dry signal is delayed by exactly the latency the host compensates, so that Power off
     // gives the input back unchanged. The wet signal lags by the oversampler's own, fractional latency: the two
-    // differ by less than half a sample.
+    // differ by less than half a sample. Without oversampling the delay lines rest: an HQ switch prepares them
+    // again from silence.
     const int dryDelay = oversamplingEnabled ? reportedLatency : 0;
 
-    for (int n = 0; n < numSamples; ++n)
+    // The crossfades' states stay in registers for the whole block.
+    using Smoother = OnePoleSmoother::Lanes<OneLane>;
+    Smoother mix = Smoother::of ({ &mixSmoother }), power = Smoother::of ({ &powerSmoother });
+
+    const auto blend = [&] (int n, const float (&dry)[2])
     {
-        float dry[2] {};
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dry[ch] = dryDelay > 0 ? dryDelays[(size_t) ch].read (dryDelay) : dryBuffer.getSample (ch, n);
-
-        for (int ch = 0; ch < numProcessedChannels; ++ch)
-            dryDelays[(size_t) ch].write (dryBuffer.getSample (ch, n));
-
-        const float s = mixSmoother.step();
-        const float u = powerSmoother.step();
+        const float s = mix.step();
+        const float u = power.step();
 
         for (int ch = 0; ch < numProcessedChannels; ++ch)
         {
@@ -119,7 +116,38 @@ void FerroxEngine::blendDryAndWet (juce::AudioBuffer<float>& buffer, int numProc
             const float wet = samples[n];
             samples[n] = (1.0f - u) * dry[ch] + u * ((1.0f - s) * dry[ch] + s * wet);
         }
+    };
+
+    if (dryDelay > 0)
+    {
+        for (int n = 0; n < numSamples; ++n)
+        {
+            float dry[2] {};
+
+            for (int ch = 0; ch < numProcessedChannels; ++ch)
+                dry[ch] = dryDelays[(size_t) ch].read (dryDelay);
+
+            for (int ch = 0; ch < numProcessedChannels; ++ch)
+                dryDelays[(size_t) ch].write (dryBuffer.getSample (ch, n));
+
+            blend (n, dry);
+        }
     }
+    else
+    {
+        for (int n = 0; n < numSamples; ++n)
+        {
+            float dry[2] {};
+
+            for (int ch = 0; ch < numProcessedChannels; ++ch)
+                dry[ch] = dryBuffer.getSample (ch, n);
+
+            blend (n, dry);
+        }
+    }
+
+    mix.storeIn ({ &mixSmoother });
+    power.storeIn ({ &powerSmoother });
 }
 
 void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProcessedChannels)
@@ -127,17 +155,23 @@ void FerroxEngine::applyNoiseGate (juce::AudioBuffer<float>& buffer, int numProc
     const int numSamples = buffer.getNumSamples();
 
     // The dry copy is not needed after the blend: each channel's key (the dry input, high-passed) replaces it. The
-    // channels' filters advance in the same loop so that their two recursions overlap.
+    // channels' filters advance in the same loop so that their two recursions overlap, their states held in
+    // registers for the whole block.
     auto* const* keysToMake = dryBuffer.getArrayOfWritePointers();
+    using KeyFilter = TptOnePole::Lanes<OneLane>;
+    KeyFilter keyFilters[] = { KeyFilter::of ({ &gateKeyFilters[0] }), KeyFilter::of ({ &gateKeyFilters[1] }) };
 
     for (int n = 0; n < numSamples; ++n)
     {
         for (int ch = 0; ch < numProcessedChannels; ++ch)
         {
             const float dry = keysToMake[ch][n];
-            keysToMake[ch][n] = dry - gateKeyFilters[(size_t) ch].processLowpass (dry);
+            keysToMake[ch][n] = dry - keyFilters[ch].lowpass (dry);
         }
     }
+
+    keyFilters[0].storeIn ({ &gateKeyFilters[0] });
+    keyFilters[1].storeIn ({ &gateKeyFilters[1] });
 
     KeyedNoiseGate* channelGates[] = { &gates[0], &gates[1] };
     const float* keys[] = { dryBuffer.getReadPointer (0), dryBuffer.getReadPointer (1) };

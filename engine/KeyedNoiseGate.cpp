@@ -114,14 +114,46 @@ bool KeyedNoiseGate::canSplitPasses() const noexcept
     return adaptive && std::equal_to<float>() (baseTimeA, baseTimeB);
 }
 
+inline float KeyedNoiseGate::GainState::apply (float key, float x, float closingCoefficient) noexcept
+{
+    // The envelope rises by a share of the excess and decays with the opening coefficient.
+    const double k = std::abs (static_cast<double> (key));
+    const double env = static_cast<double> (envelope);
+    envelope = static_cast<float> (std::max (k - env, 0.0) * (1.0 - static_cast<double> (closingCoefficient))
+                                   + static_cast<double> (openingCoefficient) * env);
+
+    target = envelope < threshold ? 0.0f : 1.0f;
+
+    if (previousGain > target)
+    {
+        openCount = 0;
+        countUp (closeCount);
+
+        if (! (holdSamples > static_cast<float> (closeCount)))
+            gain = closingCoefficient * gain + (1.0f - closingCoefficient) * target;
+    }
+    else
+    {
+        closeCount = 0;
+        countUp (openCount);
+
+        if (! (holdSamples > static_cast<float> (openCount)))
+            gain = openingCoefficient * gain + (1.0f - openingCoefficient) * target;
+    }
+
+    previousGain = gain;
+    return x * gain;
+}
+
 void KeyedNoiseGate::processBlocks (KeyedNoiseGate* const* gates, const float* const* keys, float* const* samples,
                                     int numChannels, int numSamples) noexcept
 {
+    if (numSamples <= 0)
+        return;
+
     if (numChannels == 2 && gates[0]->canSplitPasses() && gates[1]->canSplitPasses())
     {
-        for (int start = 0; start < numSamples; start += chunkSize)
-            processChunk<2> ({ gates[0], gates[1] }, { keys[0] + start, keys[1] + start },
-                             { samples[0] + start, samples[1] + start }, std::min (chunkSize, numSamples - start));
+        processInPasses<2> ({ gates[0], gates[1] }, { keys[0], keys[1] }, { samples[0], samples[1] }, numSamples);
         return;
     }
 
@@ -131,9 +163,7 @@ void KeyedNoiseGate::processBlocks (KeyedNoiseGate* const* gates, const float* c
 
         if (gate.canSplitPasses())
         {
-            for (int start = 0; start < numSamples; start += chunkSize)
-                processChunk<1> ({ &gate }, { keys[ch] + start }, { samples[ch] + start },
-                                 std::min (chunkSize, numSamples - start));
+            processInPasses<1> ({ &gate }, { keys[ch] }, { samples[ch] }, numSamples);
         }
         else
         {
@@ -144,66 +174,94 @@ void KeyedNoiseGate::processBlocks (KeyedNoiseGate* const* gates, const float* c
 }
 
 template <std::size_t numChannels>
-void KeyedNoiseGate::processChunk (std::array<KeyedNoiseGate*, numChannels> gates,
-                                   std::array<const float*, numChannels> keys,
-                                   std::array<float*, numChannels> samples, int numSamples) noexcept
+void KeyedNoiseGate::processInPasses (std::array<KeyedNoiseGate*, numChannels> gates,
+                                      std::array<const float*, numChannels> keys,
+                                      std::array<float*, numChannels> samples, int numSamples) noexcept
 {
-    float peaks[numChannels][chunkSize], meanSquares[numChannels][chunkSize], closing[numChannels][chunkSize];
+    // A chunk at a time, in three passes:
+    //  1. the crest-factor trackers, short recurrences sample after sample;
+    //  2. each sample's closing coefficient, which depends only on that sample's statistics, so the compiler runs
+    //     these loops several samples at a time;
+    //  3. the envelope, the decision and the gain, sample after sample.
+    // Passes 1 and 3 are chains of dependent steps that leave the processor waiting, so pass 1 of each chunk runs in
+    // the same loop as pass 3 of the chunk before, and the channels side by side: four independent recurrences
+    // whose steps fill each other's waiting time. Every sample sees the operations of process() in its order.
+    float peaks[numChannels][chunkSize], meanSquares[numChannels][chunkSize];
+    float closing[2][numChannels][chunkSize];
 
-    // 1. The crest-factor trackers are short recurrences: run them alone, the channels side by side so that one
-    //    channel's steps fill the other's waiting time. The states live in locals for the whole stretch.
+    float peak[numChannels], meanSquare[numChannels];
+    GainState state[numChannels];
+
+    for (std::size_t ch = 0; ch < numChannels; ++ch)
     {
-        float peak[numChannels], meanSquare[numChannels];
+        peak[ch] = gates[ch]->peak;
+        meanSquare[ch] = gates[ch]->meanSquare;
+        state[ch] = gates[ch]->saveGainState();
+    }
 
+    const auto track = [&] (int start, int n)
+    {
         for (std::size_t ch = 0; ch < numChannels; ++ch)
         {
-            peak[ch] = gates[ch]->peak;
-            meanSquare[ch] = gates[ch]->meanSquare;
+            gates[ch]->trackKey (keys[ch][start + n], peak[ch], meanSquare[ch]);
+            peaks[ch][n] = peak[ch];
+            meanSquares[ch][n] = meanSquare[ch];
+        }
+    };
+
+    const auto applyGain = [&] (int start, int n, float (&closingOfChunk)[numChannels][chunkSize])
+    {
+        for (std::size_t ch = 0; ch < numChannels; ++ch)
+        {
+            const auto i = static_cast<std::size_t> (start + n);
+            samples[ch][i] = state[ch].apply (keys[ch][i], samples[ch][i], closingOfChunk[ch][n]);
+        }
+    };
+
+    int previousStart = 0, previousLength = 0, chunkIndex = 0;
+
+    for (int start = 0; start < numSamples || previousLength > 0; start += chunkSize, ++chunkIndex)
+    {
+        const int length = std::max (0, std::min (chunkSize, numSamples - start));
+        auto& previousClosing = closing[(chunkIndex + 1) % 2];
+        const int both = std::min (length, previousLength);
+
+        for (int n = 0; n < both; ++n)
+        {
+            track (start, n);
+            applyGain (previousStart, n, previousClosing);
         }
 
-        for (int n = 0; n < numSamples; ++n)
+        for (int n = both; n < length; ++n)
+            track (start, n);
+
+        for (int n = both; n < previousLength; ++n)
+            applyGain (previousStart, n, previousClosing);
+
+        if (length > 0)
         {
             for (std::size_t ch = 0; ch < numChannels; ++ch)
             {
-                gates[ch]->trackKey (keys[ch][n], peak[ch], meanSquare[ch]);
-                peaks[ch][n] = peak[ch];
-                meanSquares[ch][n] = meanSquare[ch];
+                gates[ch]->closingCoefficients (peaks[ch], meanSquares[ch], closing[chunkIndex % 2][ch], length);
+                state[ch].openingCoefficient = gates[ch]->lastCoefB;
             }
         }
 
-        for (std::size_t ch = 0; ch < numChannels; ++ch)
-        {
-            gates[ch]->peak = peak[ch];
-            gates[ch]->meanSquare = meanSquare[ch];
-        }
+        previousStart = start;
+        previousLength = length;
     }
 
-    // 2. Each sample's closing coefficient depends only on its own statistics: no dependency from one sample to
-    //    the next, so the compiler runs these loops several samples at a time.
+    const auto& lastClosing = closing[chunkIndex % 2];
+    const int lastLength = numSamples - (numSamples - 1) / chunkSize * chunkSize;
+
     for (std::size_t ch = 0; ch < numChannels; ++ch)
-        gates[ch]->closingCoefficients (peaks[ch], meanSquares[ch], closing[ch], numSamples);
-
-    // 3. The envelope, the decision and the gain, sample by sample, the channels side by side again.
     {
-        GainState state[numChannels];
-
-        for (std::size_t ch = 0; ch < numChannels; ++ch)
-        {
-            state[ch] = gates[ch]->saveGainState();
-            state[ch].openingCoefficient = gates[ch]->lastCoefB;
-        }
-
-        for (int n = 0; n < numSamples; ++n)
-            for (std::size_t ch = 0; ch < numChannels; ++ch)
-                samples[ch][n] = state[ch].apply (keys[ch][n], samples[ch][n], closing[ch][n]);
-
-        for (std::size_t ch = 0; ch < numChannels; ++ch)
-        {
-            auto& gate = *gates[ch];
-            gate.restoreGainState (state[ch]);
-            gate.coefA = closing[ch][numSamples - 1];
-            gate.coefB = gate.lastCoefB;
-        }
+        auto& gate = *gates[ch];
+        gate.peak = peak[ch];
+        gate.meanSquare = meanSquare[ch];
+        gate.restoreGainState (state[ch]);
+        gate.coefA = lastClosing[ch][lastLength - 1];
+        gate.coefB = gate.lastCoefB;
     }
 }
 
@@ -283,35 +341,4 @@ float KeyedNoiseGate::applyGain (float key, float x) noexcept
     const float result = state.apply (key, x, coefA);
     restoreGainState (state);
     return result;
-}
-
-float KeyedNoiseGate::GainState::apply (float key, float x, float closingCoefficient) noexcept
-{
-    // The envelope rises by a share of the excess and decays with the opening coefficient.
-    const double k = std::abs (static_cast<double> (key));
-    const double env = static_cast<double> (envelope);
-    envelope = static_cast<float> (std::max (k - env, 0.0) * (1.0 - static_cast<double> (closingCoefficient))
-                                   + static_cast<double> (openingCoefficient) * env);
-
-    target = envelope < threshold ? 0.0f : 1.0f;
-
-    if (previousGain > target)
-    {
-        openCount = 0;
-        countUp (closeCount);
-
-        if (! (holdSamples > static_cast<float> (closeCount)))
-            gain = closingCoefficient * gain + (1.0f - closingCoefficient) * target;
-    }
-    else
-    {
-        closeCount = 0;
-        countUp (openCount);
-
-        if (! (holdSamples > static_cast<float> (openCount)))
-            gain = openingCoefficient * gain + (1.0f - openingCoefficient) * target;
-    }
-
-    previousGain = gain;
-    return x * gain;
 }

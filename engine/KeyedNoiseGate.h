@@ -64,14 +64,14 @@ private:
         int closeCount, openCount;
         float envelope, target, previousGain, gain;
 
-        float apply (float key, float x, float closingCoefficient) noexcept;
+        inline float apply (float key, float x, float closingCoefficient) noexcept;
     };
 
     bool canSplitPasses() const noexcept;
 
     template <std::size_t numChannels>
-    static void processChunk (std::array<KeyedNoiseGate*, numChannels> gates, std::array<const float*, numChannels> keys,
-                              std::array<float*, numChannels> samples, int numSamples) noexcept;
+    static void processInPasses (std::array<KeyedNoiseGate*, numChannels> gates, std::array<const float*, numChannels> keys,
+                                 std::array<float*, numChannels> samples, int numSamples) noexcept;
 
     void closingCoefficients (const float* peaks, const float* meanSquares, float* closing, int numSamples) noexcept;
     GainState saveGainState() const noexcept;

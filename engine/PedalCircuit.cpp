@@ -33,10 +33,10 @@ void PedalCircuit::prepare (double designRate, int activeCircuitType, const Diod
     antiAlias.setCutoff (std::min (maxFilterFrequency (designRate), 19000.0f));
 
     // The "Filth" envelope follower: 1 ms attack, 150 ms release.
-    envelopeInput = 0.0f;
-    envelope = 0.0f;
-    envelopeAttack = static_cast<float> (std::exp (-1.0 / (0.001 * designRate)));
-    envelopeRelease = static_cast<float> (std::exp (-1.0 / (0.150 * designRate)));
+    envelopeInput = 0.0;
+    envelope = 0.0;
+    envelopeAttack = std::exp (-1.0 / (0.001 * designRate));
+    envelopeRelease = std::exp (-1.0 / (0.150 * designRate));
     envelopeHighPass.setCutoff (std::min (maxFilterFrequency (designRate), 15.0f));
     envelopeWeight = 0.12329f;
 

@@ -18,11 +18,13 @@ class DiodeTableBank;
 
     This class designs the stages (rates, component values, controls); the per-sample chain itself is
     PedalCircuit::Chain (PedalCircuitChain.h), written once on a lane type so that one circuit runs it
-    on floats and a stereo pair runs it on two lanes at once, with the same bits.
+    alone and a stereo pair runs it on two lanes at once, with the same bits.
 
-    Single precision throughout except where a stage says otherwise (stage gains, drive factor and the
-    tone stack run in double). Nothing here allocates after construction: circuit switches point the
-    diode shapers at tables prepared in a DiodeTableBank.
+    The design is in single precision except where a stage says otherwise (stage gains, drive factor and
+    the tone stack run in double); the engine runs the whole chain in double precision, with every
+    coefficient that the design rounds to float kept unrounded, and its running state is kept in double.
+    Nothing here allocates after construction: circuit switches point the diode shapers at tables
+    prepared in a DiodeTableBank.
 */
 class PedalCircuit
 {
@@ -96,17 +98,22 @@ public:
     /** Runs a block of this circuit's channel through the chain, in place, in the chain's block passes. */
     void processBlock (float* samples, int numSamples) noexcept;
 
-    /** One sample through the chain, stage after stage with glibc's tanhf: the exact reference the block passes
-        (and the stereo pair) must reproduce bit for bit. */
+    /** One sample through the chain, stage after stage: what the block passes (and the stereo pair) must
+        reproduce bit for bit. */
     float processSample (float x) noexcept;
+
+    /** Runs a block in place through the chain on a one-lane set with the given arithmetic (see
+        PedalCircuitChain.h, which defines it): processBlock is processBlockAs<DoubleLane, EngineArithmetic> on
+        float samples; the tests run the chain as designed and the chain in double this way. */
+    template <typename LaneSet, typename Arithmetic>
+    void processBlockAs (typename LaneSet::Float* samples, int numSamples) noexcept;
 
     /** Runs one block of a stereo pair through two circuits at once, one per lane of a SIMD register.
 
         Both lanes run the same chain as processBlock, with the same operations in the same order, so
-        each channel comes out bit for bit as if it had run alone; only glibc's tanhf and the diode
-        table reads stay scalar per lane. When the two circuits differ in anything that steers the
-        chain (circuit type, Bypass Distortion, a fade-in at another point), each channel runs through
-        processBlock instead.
+        each channel comes out bit for bit as if it had run alone; only the diode table reads stay
+        scalar per lane. When the two circuits differ in anything that steers the chain (circuit type,
+        Bypass Distortion, a fade-in at another point), each channel runs through processBlock instead.
     */
     static void processPair (PedalCircuit& left, PedalCircuit& right,
                              float* leftSamples, float* rightSamples, int numSamples) noexcept;
@@ -115,7 +122,7 @@ public:
     static bool canRunAsPair (const PedalCircuit& left, const PedalCircuit& right) noexcept;
 
 private:
-    template <typename LaneSet>
+    template <typename LaneSet, typename Arithmetic>
     class Chain;
 
     TptOnePole& onePole (OnePole which) noexcept;
@@ -141,8 +148,8 @@ private:
     TptOnePole inputCoupling, stage1Coupling, stage2Coupling, driveCoupling, driveFeedback, saturator, post;
     DiodeShaper shaperB, shaperA;
 
-    float envelopeInput = 0.0f, envelope = 0.0f;
-    float envelopeAttack = 0.0f, envelopeRelease = 0.0f;
+    double envelopeInput = 0.0, envelope = 0.0;
+    double envelopeAttack = 0.0, envelopeRelease = 0.0;   // the coefficients the design rounds to float
     float envelopeDrive = 1.0f, envelopeWeight = 0.5f;
     TptOnePole envelopeHighPass;
 

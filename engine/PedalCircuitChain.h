@@ -1,23 +1,27 @@
 #pragma once
 
 #include "PedalCircuit.h"
-#include "lanes/GlibcTanh.h"
-#include "lanes/LaneMath.h"
+#include "lanes/EngineArithmetic.h"
 
 #include <algorithm>
 #include <array>
 
 /**
-    The pedal circuit's per-sample chain, written once for any lane set: OneLane runs one circuit on floats,
-    TwoLanes runs the two circuits of a stereo pair side by side, one per lane.
+    The pedal circuit's per-sample chain, written once for any lane set and any arithmetic.
+
+    The lane set (lanes/SampleLanes.h) says what the samples are: the engine runs one circuit on DoubleLane and the
+    two circuits of a stereo pair side by side on DoublePairLanes, one per lane; OneLane runs the chain as designed,
+    in single precision where the design says so. The Arithmetic says how tanh, the saturator's output and the
+    bells are computed: EngineArithmetic for the engine; the tests bring the circuit's original arithmetic, which on
+    OneLane gives the float chain's bits, and on DoubleLane the chain entirely in double precision that the engine
+    is held to.
 
     A chain is made for one block: it takes the running state and the block's settings of its circuits into
     registers, processes the block sample by sample, and storeState() writes the running state back. Every stage
-    keeps its order of operations and its float/double roundings, so a circuit comes out bit for bit the same
-    whichever lane set runs it. The stages' math lives in their own classes (TptOnePole::Lanes and so on); the
-    transcendental functions come from lanes/LaneMath.h.
+    keeps its order of operations whichever lane set runs it, so a circuit comes out bit for bit the same alone or
+    in a pair. The stages' math lives in their own classes (TptOnePole::Lanes and so on).
 */
-template <typename LaneSet>
+template <typename LaneSet, typename Arithmetic>
 class PedalCircuit::Chain
 {
 public:
@@ -35,67 +39,83 @@ public:
     /** One sample of every lane through the pedal, from the input gain to the output gain. */
     Float process (Float input) noexcept
     {
-        const Float v = toSaturator (input);
-        return fromSaturator (v, tanhOf (v));
+        return toOutput (throughShapers (saturate (toSaturator (input))));
     }
 
-    /** A block of samples, read with load (index) and written with store (index, value), in chunks that each
-        take three passes: the stages up to the saturator's input, that input's tanh, and the rest. The tanh
-        values of a pass do not wait for one another, so they go four to a vector through tanhOfArray, which
-        gives glibc's tanhf bits: every sample sees exactly the operations of process().
+    /** A block of samples, read with load (index) and written with store (index, value), in chunks that each take
+        three passes: the stages up to the saturator's input; the saturating one-pole with its input's tanh and, a
+        few samples behind it, the diode shapers and the filters around them; then the tone stack and the output
+        stage. The saturator's feedback path is the one long recursion of the chain, and the shapers of earlier
+        samples, which do not wait for it, fill its waiting time; the other passes have only short recursions, so
+        the processor overlaps many of their samples. Every sample sees exactly the operations of process().
     */
     template <typename Load, typename Store>
     void processBlock (int numSamples, Load&& load, Store&& store) noexcept
     {
-        constexpr int chunkSize = 64;
-        Float saturatorInputs[chunkSize], saturatorInputTanhs[chunkSize];
+        constexpr int chunkSize = 64, shaperLag = 4;
+        Float values[chunkSize];
 
         for (int start = 0; start < numSamples; start += chunkSize)
         {
             const int length = std::min (chunkSize, numSamples - start);
+            const int lead = std::min (shaperLag, length);
 
             for (int i = 0; i < length; ++i)
-                saturatorInputs[i] = toSaturator (load (start + i));
+                values[i] = toSaturator (load (start + i));
 
-            tanhOfArray (saturatorInputs, saturatorInputTanhs, length);
+            for (int i = 0; i < lead; ++i)
+                values[i] = saturate (values[i]);
+
+            for (int i = lead; i < length; ++i)
+            {
+                values[i] = saturate (values[i]);
+                values[i - shaperLag] = throughShapers (values[i - shaperLag]);
+            }
+
+            for (int i = length - lead; i < length; ++i)
+                values[i] = throughShapers (values[i]);
 
             for (int i = 0; i < length; ++i)
-                store (start + i, fromSaturator (saturatorInputs[i], saturatorInputTanhs[i]));
+                store (start + i, toOutput (values[i]));
         }
     }
 
 private:
     using OnePole = TptOnePole::Lanes<LaneSet>;
+    using Saturator = typename Arithmetic::template Saturator<Float>;
+
+    static Double widen (Float x) noexcept  { return LaneSet::widen (x); }
+    static Float narrow (Double x) noexcept { return LaneSet::narrow (x); }
+
+    static Float lowpass (OnePole& filter, Float x) noexcept  { return Arithmetic::lowpass (filter, x); }
+    static Float highpass (OnePole& filter, Float x) noexcept { return x - Arithmetic::lowpass (filter, x); }
 
     /** From the input gain to the saturator's input: the gain stages, the Dist blend, the drive stage and the
         19 kHz low-pass. */
     Float toSaturator (Float input) noexcept
     {
-        const Float coupled = stage1Coupling.highpass (inputCoupling.highpass (input * inputGain));
+        const Float coupled = highpass (stage1Coupling, highpass (inputCoupling, input * inputGain));
         const Float afterStage1 = firstGainStage (coupled);
         Double afterStage2 = secondGainStage (afterStage1);
 
         if (envelopePreShaperOn)
             afterStage2 = envelopePreShaper (afterStage2);
 
-        return antiAlias.lowpass (driveStage (distBlend (afterStage2, afterStage1)));
+        return lowpass (antiAlias, driveStage (distBlend (afterStage2, afterStage1)));
     }
 
-    /** From the saturator (given its input v and tanh (v)) to the output gain. */
-    Float fromSaturator (Float v, Float tanhOfV) noexcept
+    /** The diode shapers and the filters around them, up to the tone stack's input. */
+    Float throughShapers (Float clipped) noexcept
     {
-        Float clipped = saturatingOnePole (v, tanhOfV);
-
         if (shaperAOn)
-            clipped = shaperA.process (clipped);
+            clipped = shaperA.template process<Arithmetic> (clipped);
 
-        Float bandPassed = driveCoupling.highpass (driveFeedback.lowpass (clipped));
+        Float bandPassed = highpass (driveCoupling, lowpass (driveFeedback, clipped));
 
         if (shaperBOn)
-            bandPassed = shaperB.process (bandPassed);
+            bandPassed = shaperB.template process<Arithmetic> (bandPassed);
 
-        const Double toned = toneStack.process (post.lowpass (bandPassed), voicingOn);
-        return outputStage (toned);
+        return lowpass (post, bandPassed);
     }
 
     /** The output ramp after a prepare or a circuit change: one counter for all lanes. */
@@ -132,7 +152,7 @@ private:
     /** The second stage's coupling high-pass and gain; its output stays in double until the Dist blend. */
     Double secondGainStage (Float afterStage1) noexcept
     {
-        return widen (stage2Coupling.highpass (afterStage1)) * secondStageGain;
+        return widen (highpass (stage2Coupling, afterStage1)) * secondStageGain;
     }
 
     /** The "Filth" pre-shaper: an envelope follower (1 ms attack, 150 ms release) pushes the signal into a hard
@@ -144,8 +164,9 @@ private:
         envelopeInput = magnitude;
         envelope = (envelope - magnitude) * selectGreater (magnitude, envelope, envelopeAttack, envelopeRelease) + magnitude;
 
-        const Float z = limitTo ((envelope * Float (0.8f) * envelopeWeight + y) * envelopeDrive, -4.2f, 4.2f);
-        return widen (envelopeHighPass.highpass (z));
+        using Scalar = LaneScalar<Float>;
+        const Float z = limitTo ((envelope * Float (0.8f) * envelopeWeight + y) * envelopeDrive, Scalar (-4.2f), Scalar (4.2f));
+        return widen (highpass (envelopeHighPass, z));
     }
 
     /** Dist fades from the signal after one gain stage to the signal after two. */
@@ -159,17 +180,18 @@ private:
         return narrow (widen (x) * driveFactor);
     }
 
-    /** A low-pass of tanh (v) whose feedback is scaled by tanh (b) / b at the linear estimate b; the stage
-        passes the input minus that low-pass. */
-    Float saturatingOnePole (Float v, Float tanhOfV) noexcept
+    /** The saturating one-pole: a low-pass of tanh (v) whose feedback is scaled by tanh (b) / b at the linear
+        estimate b = a / (1 + g), where a = state + g tanh (v); the stage passes its input minus that low-pass,
+        whose output y = a / (1 + g tanh (b) / b) the Arithmetic's Saturator works out. */
+    Float saturate (Float v) noexcept
     {
-        const Float g = saturator.g;
-        const Float a = saturator.state + g * tanhOfV;
-        const Float b = a / (g + Float (1.0f));
-        const Float r = tanhRatioOf (b);
-        const Float y = a / (Float (1.0f) + r * g);
-        saturator.state = Float (2.0f) * y - saturator.state;
-        return v - y;
+        return v - saturator.next (Arithmetic::tanhOf (v));
+    }
+
+    /** The tone stack and the output stage. */
+    Float toOutput (Float shaped) noexcept
+    {
+        return outputStage (toneStack.template process<Arithmetic> (shaped, voicingOn));
     }
 
     /** Level, the circuit type's make-up gain (gliding), the fade-in ramp and the engine's output gain. */
@@ -224,7 +246,8 @@ private:
     // The running state, in chain order
     OnePole inputCoupling, stage1Coupling, stage2Coupling;
     Float envelopeInput, envelope;
-    OnePole envelopeHighPass, antiAlias, saturator;
+    OnePole envelopeHighPass, antiAlias;
+    Saturator saturator;
     DiodeShaper::Lanes<LaneSet> shaperA;
     OnePole driveFeedback, driveCoupling;
     DiodeShaper::Lanes<LaneSet> shaperB;
@@ -235,8 +258,8 @@ private:
 };
 
 //==============================================================================
-template <typename LaneSet>
-PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
+template <typename LaneSet, typename Arithmetic>
+PedalCircuit::Chain<LaneSet, Arithmetic>::Chain (const Circuits& circuitsToRun) noexcept
     : circuits (circuitsToRun)
 {
     const PedalCircuit& first = *circuits[0];
@@ -252,7 +275,7 @@ PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
     firstStageGain = lanesOf<Double> ([] (const PedalCircuit& c) { return c.distortionBypassed ? 1.0 : c.stageGain1; });
     secondStageGain = lanesOf<Double> ([] (const PedalCircuit& c) { return c.distortionBypassed ? 1.0 : c.stageGain2; });
     blend = lanesOf<Float> ([] (const PedalCircuit& c) { return static_cast<float> (c.blend); });
-    oneMinusBlend = lanesOf<Float> ([] (const PedalCircuit& c) { return 1.0f - static_cast<float> (c.blend); });
+    oneMinusBlend = lanesOf<Float> ([] (const PedalCircuit& c) { return designValue<Float> (1.0f - static_cast<float> (c.blend), 1.0 - c.blend); });
     driveFactor = lanesOf<Double> ([] (const PedalCircuit& c) { return c.driveFactor; });
     level = lanesOf<Double> ([] (const PedalCircuit& c) { return c.level; });
     envelopeAttack = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelopeAttack; });
@@ -267,7 +290,8 @@ PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
     envelope = lanesOf<Float> ([] (const PedalCircuit& c) { return c.envelope; });
     envelopeHighPass = OnePole::of (stagesOf (&PedalCircuit::envelopeHighPass));
     antiAlias = OnePole::of (stagesOf (&PedalCircuit::antiAlias));
-    saturator = OnePole::of (stagesOf (&PedalCircuit::saturator));
+    const auto saturatorPole = OnePole::of (stagesOf (&PedalCircuit::saturator));
+    saturator = Saturator::of (saturatorPole.g, saturatorPole.h, saturatorPole.state);
     shaperA = DiodeShaper::Lanes<LaneSet>::of (stagesOf (&PedalCircuit::shaperA));
     driveFeedback = OnePole::of (stagesOf (&PedalCircuit::driveFeedback));
     driveCoupling = OnePole::of (stagesOf (&PedalCircuit::driveCoupling));
@@ -278,15 +302,17 @@ PedalCircuit::Chain<LaneSet>::Chain (const Circuits& circuitsToRun) noexcept
     fadeIn = { first.fadeInActive, first.fadeInCounter, first.fadeInLength, first.fadeInStep };
 }
 
-template <typename LaneSet>
-void PedalCircuit::Chain<LaneSet>::storeState() const noexcept
+template <typename LaneSet, typename Arithmetic>
+void PedalCircuit::Chain<LaneSet, Arithmetic>::storeState() const noexcept
 {
     inputCoupling.storeIn (writableStagesOf (&PedalCircuit::inputCoupling));
     stage1Coupling.storeIn (writableStagesOf (&PedalCircuit::stage1Coupling));
     stage2Coupling.storeIn (writableStagesOf (&PedalCircuit::stage2Coupling));
     envelopeHighPass.storeIn (writableStagesOf (&PedalCircuit::envelopeHighPass));
     antiAlias.storeIn (writableStagesOf (&PedalCircuit::antiAlias));
-    saturator.storeIn (writableStagesOf (&PedalCircuit::saturator));
+    auto saturatorPole = OnePole::of (stagesOf (&PedalCircuit::saturator));
+    saturatorPole.state = saturator.state();
+    saturatorPole.storeIn (writableStagesOf (&PedalCircuit::saturator));
     shaperA.storeIn (writableStagesOf (&PedalCircuit::shaperA));
     driveFeedback.storeIn (writableStagesOf (&PedalCircuit::driveFeedback));
     driveCoupling.storeIn (writableStagesOf (&PedalCircuit::driveCoupling));
@@ -304,4 +330,16 @@ void PedalCircuit::Chain<LaneSet>::storeState() const noexcept
         circuit.fadeInCounter = fadeIn.counter;
         circuit.fadeInLength = fadeIn.length;
     }
+}
+
+//==============================================================================
+template <typename LaneSet, typename Arithmetic>
+void PedalCircuit::processBlockAs (typename LaneSet::Float* samples, int numSamples) noexcept
+{
+    static_assert (LaneSet::count == 1, "one circuit, one lane");
+
+    Chain<LaneSet, Arithmetic> chain ({ this });
+    chain.processBlock (numSamples, [samples] (int n) { return samples[n]; },
+                        [samples] (int n, typename LaneSet::Float y) { samples[n] = y; });
+    chain.storeState();
 }

@@ -1,5 +1,5 @@
 // Running the pedal circuit: a channel alone, or the two channels of a stereo pair side by side, both through the
-// one chain of PedalCircuitChain.h.
+// one chain of PedalCircuitChain.h, in double precision with the engine's arithmetic.
 
 #include "PedalCircuitChain.h"
 
@@ -7,19 +7,18 @@
 
 void PedalCircuit::processBlock (float* samples, int numSamples) noexcept
 {
-    Chain<OneLane> chain ({ this });
-    chain.processBlock (numSamples, [samples] (int n) { return samples[n]; },
-                        [samples] (int n, float y) { samples[n] = y; });
+    Chain<DoubleLane, EngineArithmetic> chain ({ this });
+    chain.processBlock (numSamples, [samples] (int n) { return static_cast<double> (samples[n]); },
+                        [samples] (int n, double y) { samples[n] = static_cast<float> (y); });
     chain.storeState();
 }
 
 float PedalCircuit::processSample (float x) noexcept
 {
-    // The chain one sample at a time, every tanh glibc's own call: the reference that the block passes are held to.
-    Chain<OneLane> chain ({ this });
-    const float y = chain.process (x);
+    Chain<DoubleLane, EngineArithmetic> chain ({ this });
+    const double y = chain.process (static_cast<double> (x));
     chain.storeState();
-    return y;
+    return static_cast<float> (y);
 }
 
 bool PedalCircuit::canRunAsPair (const PedalCircuit& left, const PedalCircuit& right) noexcept
@@ -46,13 +45,13 @@ void PedalCircuit::processPair (PedalCircuit& left, PedalCircuit& right,
         return;
     }
 
-    Chain<TwoLanes> chain ({ &left, &right });
+    Chain<DoublePairLanes, EngineArithmetic> chain ({ &left, &right });
     chain.processBlock (numSamples,
-                        [=] (int n) { return FloatPair (leftSamples[n], rightSamples[n]); },
-                        [=] (int n, FloatPair y)
+                        [=] (int n) { return DoublePair (leftSamples[n], rightSamples[n]); },
+                        [=] (int n, DoublePair y)
                         {
-                            leftSamples[n] = y.lane (0);
-                            rightSamples[n] = y.lane (1);
+                            leftSamples[n] = static_cast<float> (y.lane (0));
+                            rightSamples[n] = static_cast<float> (y.lane (1));
                         });
     chain.storeState();
 }

@@ -2,6 +2,7 @@
 
 #include "CircuitTypes.h"
 #include "filters/TrapezoidalSvf.h"
+#include "lanes/EngineArithmetic.h"
 
 /** Bell settings of the tone stack for one position of the two tone controls. */
 struct ToneStackDesign
@@ -30,12 +31,13 @@ ToneStackDesign designToneStack (const CircuitComponents& components, const Tone
 
 /** The pedal's three-band tone stack with the optional voicing bell in front of it.
 
-    All four bells run in double precision; the signal is rounded to float between them.
+    All four bells run in double precision. The circuit as designed rounds the signal to float between them; the
+    engine, which runs the whole chain in double, does not.
 */
 class ToneStack
 {
 public:
-    /** The four bells' running part on a lane set (OneLane or TwoLanes); see TrapezoidalSvf::Lanes. */
+    /** The four bells' running part on a lane set; see TrapezoidalSvf::Lanes. */
     template <typename LaneSet>
     struct Lanes
     {
@@ -79,13 +81,16 @@ public:
             store (voicing, &ToneStack::voicing);
         }
 
-        /** The voicing bell (when asked), then the low bell and the two upper bells. */
+        /** The voicing bell (when asked), then the low bell and the two upper bells, each computed as the
+            Arithmetic computes a bell (EngineArithmetic for the engine). */
+        template <typename Arithmetic>
         Double process (Float x, bool withVoicing) noexcept
         {
-            const Float voiced = withVoicing ? narrow (voicing.process (widen (x))) : x;
-            const Float afterLow = narrow (toneLow.process (widen (voiced)));
-            const Float afterHighA = narrow (toneHighA.process (widen (afterLow)));
-            return toneHighB.process (widen (afterHighA));
+            const auto bell = [] (Bell& filter, Float input) { return Arithmetic::bell (filter, LaneSet::widen (input)); };
+            const Float voiced = withVoicing ? LaneSet::narrow (bell (voicing, x)) : x;
+            const Float afterLow = LaneSet::narrow (bell (toneLow, voiced));
+            const Float afterHighA = LaneSet::narrow (bell (toneHighA, afterLow));
+            return bell (toneHighB, afterHighA);
         }
     };
 
@@ -98,11 +103,11 @@ public:
     void setControls (const CircuitComponents& components, const ToneStackRules& rules,
                       float toneLowControl, float toneHighControl) noexcept;
 
-    /** Runs one sample through the voicing bell (when asked) and the three tone bells. */
-    double process (float x, bool withVoicing) noexcept
+    /** Runs one sample through the voicing bell (when asked) and the three tone bells, as the engine does. */
+    double process (double x, bool withVoicing) noexcept
     {
-        auto lanes = Lanes<OneLane>::of ({ this });
-        const double y = lanes.process (x, withVoicing);
+        auto lanes = Lanes<DoubleLane>::of ({ this });
+        const double y = lanes.template process<EngineArithmetic> (x, withVoicing);
         lanes.storeIn ({ this });
         return y;
     }

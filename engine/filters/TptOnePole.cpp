@@ -26,6 +26,8 @@ void TptOnePole::setCutoff (double frequency) noexcept
         fc = std::min (fc, maxFilterFrequency (sampleRate));
 
     cutoff = fc;
-    g = static_cast<float> (std::tan (static_cast<double> (fc) * pi / sampleRate));
+    exactG = std::tan (static_cast<double> (fc) * pi / sampleRate);
+    exactH = 1.0 / (exactG + 1.0);
+    g = static_cast<float> (exactG);
     h = 1.0f / (g + 1.0f);
 }

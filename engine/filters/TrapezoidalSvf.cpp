@@ -19,8 +19,6 @@ void TrapezoidalSvf::resetState() noexcept
 {
     ic1 = 0.0;
     ic2 = 0.0;
-    bandOut = 0.0;
-    lowOut = 0.0;
 }
 
 void TrapezoidalSvf::design (int newMode, double requestedFrequency, double newQ, double newGainDb) noexcept

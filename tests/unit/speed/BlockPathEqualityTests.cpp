@@ -1,8 +1,8 @@
-// The engine's block path (processBlock for one channel, processPair for two: the block passes and the vector tanh)
-// against the exact chain run one sample at a time (processSample, glibc's tanhf), across the conditions the engine
-// must be accurate in: every circuit type at every rate it designs for (44.1 to 192 kHz, HQ off and on), Dist from
-// 0 to 100 %, Bypass Distortion, both extremes of both gains, from silence to +6 dBFS. The speed work is allowed a
-// deviation of 1e-5 * max (1, |exact|); ours keeps the exact bits, and this test holds it to that.
+// The engine's block path (processBlock for one channel, processPair for two: the block passes, the tanh pass, the
+// two lanes) against the same chain run one sample at a time (processSample), across the conditions the engine runs
+// in: every circuit type at every rate it designs for (44.1 to 192 kHz, HQ off and on), Dist from 0 to 100 %, Bypass
+// Distortion, both extremes of both gains, from silence to +6 dBFS. How the passes and lanes are arranged must not
+// change a bit; how accurate the chain itself is, is ChainAccuracyTests.cpp's question.
 
 #include "engine/CircuitTypes.h"
 #include "engine/PedalCircuit.h"
@@ -58,19 +58,19 @@ namespace
         circuit.setGains (std::pow (10.0f, setting.inputGainDb / 20.0f), std::pow (10.0f, setting.outputGainDb / 20.0f));
     }
 
-    /** Largest |block - exact| / max (1, |exact|); infinite when only one side is a NaN. */
-    double worstDeviation (const std::vector<float>& exact, const std::vector<float>& block)
+    /** Largest |block - reference| / max (1, |reference|); infinite when only one side is a NaN. */
+    double worstDeviation (const std::vector<float>& reference, const std::vector<float>& block)
     {
         double worst = 0.0;
 
-        for (std::size_t n = 0; n < exact.size(); ++n)
+        for (std::size_t n = 0; n < reference.size(); ++n)
         {
-            if (std::isnan (exact[n]) != std::isnan (block[n]))
+            if (std::isnan (reference[n]) != std::isnan (block[n]))
                 return HUGE_VAL;
 
-            if (! std::isnan (exact[n]))
-                worst = std::max (worst, std::abs (static_cast<double> (block[n]) - exact[n])
-                                             / std::max (1.0, std::abs (static_cast<double> (exact[n]))));
+            if (! std::isnan (reference[n]))
+                worst = std::max (worst, std::abs (static_cast<double> (block[n]) - reference[n])
+                                             / std::max (1.0, std::abs (static_cast<double> (reference[n]))));
         }
 
         return worst;
@@ -82,7 +82,7 @@ namespace
     }
 }
 
-TEST (BlockPathAccuracy, EveryTypeRateAndSettingGivesTheExactChainsBits)
+TEST (BlockPath, EveryTypeRateAndSettingGivesTheSampleBySampleChainsBits)
 {
     const Setting settings[] = {
         { "Dist 0 %", 0.0f, false, 0.0f, 0.0f },
@@ -113,20 +113,20 @@ TEST (BlockPathAccuracy, EveryTypeRateAndSettingGivesTheExactChainsBits)
                     SCOPED_TRACE (testing::Message() << circuitVariant (type).name << ", " << setting.name << ", "
                                                      << hostRate << " Hz, HQ " << (hq ? "on" : "off"));
 
-                    PedalCircuit exactLeft, exactRight, blockLeft, pairLeft, pairRight;
+                    PedalCircuit sampleLeft, sampleRight, blockLeft, pairLeft, pairRight;
 
-                    for (auto* circuit : { &exactLeft, &blockLeft, &pairLeft })
+                    for (auto* circuit : { &sampleLeft, &blockLeft, &pairLeft })
                         prepare (*circuit, type, designRate, setting);
 
-                    for (auto* circuit : { &exactRight, &pairRight })
+                    for (auto* circuit : { &sampleRight, &pairRight })
                         prepare (*circuit, type, designRate, setting);
 
-                    std::vector<float> exactL = left, exactR = right, block = left, pairL = left, pairR = right;
+                    std::vector<float> sampleL = left, sampleR = right, block = left, pairL = left, pairR = right;
 
-                    for (std::size_t n = 0; n < exactL.size(); ++n)
+                    for (std::size_t n = 0; n < sampleL.size(); ++n)
                     {
-                        exactL[n] = exactLeft.processSample (exactL[n]);
-                        exactR[n] = exactRight.processSample (exactR[n]);
+                        sampleL[n] = sampleLeft.processSample (sampleL[n]);
+                        sampleR[n] = sampleRight.processSample (sampleR[n]);
                     }
 
                     for (std::size_t start = 0; start < block.size(); start += blockSize)
@@ -136,19 +136,19 @@ TEST (BlockPathAccuracy, EveryTypeRateAndSettingGivesTheExactChainsBits)
                         PedalCircuit::processPair (pairLeft, pairRight, pairL.data() + start, pairR.data() + start, length);
                     }
 
-                    EXPECT_TRUE (sameBits (exactL, block)) << "one channel, worst deviation " << worstDeviation (exactL, block);
-                    EXPECT_TRUE (sameBits (exactL, pairL)) << "pair, left, worst deviation " << worstDeviation (exactL, pairL);
-                    EXPECT_TRUE (sameBits (exactR, pairR)) << "pair, right, worst deviation " << worstDeviation (exactR, pairR);
+                    EXPECT_TRUE (sameBits (sampleL, block)) << "one channel, worst deviation " << worstDeviation (sampleL, block);
+                    EXPECT_TRUE (sameBits (sampleL, pairL)) << "pair, left, worst deviation " << worstDeviation (sampleL, pairL);
+                    EXPECT_TRUE (sameBits (sampleR, pairR)) << "pair, right, worst deviation " << worstDeviation (sampleR, pairR);
 
                     // The comparison means something only where the chain makes sound.
-                    EXPECT_GT (*std::max_element (exactL.begin(), exactL.end()), 1.0e-4f);
+                    EXPECT_GT (*std::max_element (sampleL.begin(), sampleL.end()), 1.0e-4f);
 
-                    worstOfAll = std::max ({ worstOfAll, worstDeviation (exactL, block), worstDeviation (exactL, pairL),
-                                             worstDeviation (exactR, pairR) });
+                    worstOfAll = std::max ({ worstOfAll, worstDeviation (sampleL, block), worstDeviation (sampleL, pairL),
+                                             worstDeviation (sampleR, pairR) });
                 }
             }
         }
     }
 
-    std::printf ("worst deviation of the block path from the exact chain: %g of max (1, |exact|)\n", worstOfAll);
+    std::printf ("worst deviation of the block path from the chain one sample at a time: %g of max (1, |y|)\n", worstOfAll);
 }
