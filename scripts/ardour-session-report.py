@@ -22,10 +22,9 @@ VALUE_TOLERANCE = 1.0e-4
 
 # Every bounce starts from the state the silence before it leaves the plug-in in, which a freshly loaded plug-in
 # starts from as well and the renderer settles into before its input: from the first sample on, bounces through the
-# same values and the renderer agree to rounding (LV2: identical bounces, the renderer within its 24-bit file's
-# -111 dB; VST3: -113 dB between bounces and -86 to -104 dB to the renderer, in single samples at the waveform's
-# corners), while a lost value changes the sound by tens of dB.
-SOUND_TOLERANCE_DB = -80.0
+# same values agree bit for bit and the renderer to its 24-bit file's rounding (-125 to -138 dB of the peak, VST3 and
+# LV2 alike), while a lost value changes the sound by tens of dB.
+SOUND_TOLERANCE_DB = -100.0
 
 # The parameters as ferrox-render takes them: the range of the value in its own units, or a switch.
 RENDER_UNITS = {
